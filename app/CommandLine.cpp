@@ -1,0 +1,217 @@
+#include "app/CommandLine.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <cstddef>
+#include <limits>
+#include <vector>
+
+namespace app {
+namespace {
+
+// Each apply stores its value and returns the fault, or "" when the value is fine.
+using ApplyFlag = std::string (*)(CommandLine&, std::string_view value);
+
+struct FlagSpec {
+    std::string_view name;       // "--frames"
+    std::string_view shortName;  // "-h", or "" when there is none
+    std::string_view valueName;  // "N"; "" for a switch that takes no value
+    std::string_view description;
+    ApplyFlag apply;
+};
+
+std::string Got(std::string_view expected, std::string_view value) {
+    return std::string(expected) + ", got '" + std::string(value) + "'";
+}
+
+template <typename Int>
+std::optional<Int> ParseWhole(std::string_view text) {
+    Int value{};
+    const char* const end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, value);
+    if (error != std::errc{} || stop != end) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+std::optional<double> ParseReal(std::string_view text) {
+    double value{};
+    const char* const end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, value);
+    if (error != std::errc{} || stop != end || !std::isfinite(value)) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+std::string ApplyPath(std::optional<std::filesystem::path>& target, std::string_view value) {
+    if (value.empty()) {
+        return "expected a folder, got an empty path";
+    }
+    target = std::filesystem::path(value);
+    return {};
+}
+
+constexpr std::array kFlags{
+    FlagSpec{"--headless", "", "", "run without a window (for scripted runs and tests)",
+             [](CommandLine& cl, std::string_view) {
+                 cl.headless = true;
+                 return std::string();
+             }},
+    FlagSpec{"--scene", "", "NAME", "start in scene NAME instead of the usual first scene",
+             [](CommandLine& cl, std::string_view value) {
+                 if (value.empty()) {
+                     return std::string("expected a scene name, got an empty one");
+                 }
+                 cl.scene = std::string(value);
+                 return std::string();
+             }},
+    FlagSpec{"--seed", "", "N", "seed the random numbers with N (0 to 4294967295)",
+             [](CommandLine& cl, std::string_view value) {
+                 cl.seed = ParseWhole<std::uint32_t>(value);
+                 return cl.seed ? std::string()
+                                : Got("expected a whole number from 0 to 4294967295", value);
+             }},
+    FlagSpec{"--data-dir", "", "DIR", "keep the settings store in DIR",
+             [](CommandLine& cl, std::string_view value) { return ApplyPath(cl.dataDir, value); }},
+    FlagSpec{
+        "--content-dir", "", "DIR", "read authored data from DIR instead of the built-in folder",
+        [](CommandLine& cl, std::string_view value) { return ApplyPath(cl.contentDir, value); }},
+    FlagSpec{"--frames", "", "N", "quit after N frames (N >= 1)",
+             [](CommandLine& cl, std::string_view value) {
+                 const auto frames = ParseWhole<std::int64_t>(value);
+                 if (!frames || *frames < 1) {
+                     return Got("expected a whole number of at least 1", value);
+                 }
+                 cl.frames = frames;
+                 return std::string();
+             }},
+    FlagSpec{"--quit-after", "", "S", "quit after S seconds of game time (S > 0)",
+             [](CommandLine& cl, std::string_view value) {
+                 const auto seconds = ParseReal(value);
+                 if (!seconds || *seconds <= 0.0) {
+                     return Got("expected a finite number of seconds above 0", value);
+                 }
+                 cl.quitAfter = seconds;
+                 return std::string();
+             }},
+    FlagSpec{"--help", "-h", "", "show this text and quit; wins over every other argument",
+             [](CommandLine& cl, std::string_view) {
+                 cl.help = true;
+                 return std::string();
+             }},
+};
+
+bool IsHelp(std::string_view arg) {
+    return arg == "--help" || arg == "-h";
+}
+
+const FlagSpec* FindFlag(std::string_view name) {
+    const auto found = std::find_if(kFlags.begin(), kFlags.end(), [&](const FlagSpec& flag) {
+        return flag.name == name || (!flag.shortName.empty() && flag.shortName == name);
+    });
+    return found == kFlags.end() ? nullptr : &*found;
+}
+
+// A following argument that looks like a flag is never taken as a value, so "--scene --headless"
+// reports the missing name instead of starting in a scene called "--headless". Single-dash
+// arguments such as "-5" still count as values, so a negative number gets a proper complaint.
+bool LooksLikeFlag(std::string_view arg) {
+    return arg.starts_with("--") || FindFlag(arg) != nullptr;
+}
+
+ParseResult Fail(std::string error) {
+    return ParseResult{std::nullopt, std::move(error)};
+}
+
+ParseResult ParseAll(std::span<const std::string_view> args) {
+    CommandLine commandLine;
+    std::array<bool, kFlags.size()> seen{};
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string_view arg = args[i];
+        if (!arg.starts_with("-")) {
+            return Fail("unexpected argument '" + std::string(arg) + "'");
+        }
+        std::string_view name = arg;
+        std::optional<std::string_view> value;
+        if (const std::size_t equals = arg.find('='); arg.starts_with("--") && equals != arg.npos) {
+            name = arg.substr(0, equals);
+            value = arg.substr(equals + 1);
+        }
+        const FlagSpec* const flag = FindFlag(name);
+        if (flag == nullptr) {
+            return Fail(std::string(name) + ": unknown flag");
+        }
+        const std::string flagName(flag->name);
+        bool& flagSeen = seen[static_cast<std::size_t>(flag - kFlags.data())];
+        if (flagSeen) {
+            return Fail(flagName + ": given more than once");
+        }
+        flagSeen = true;
+        if (flag->valueName.empty()) {
+            if (value) {
+                return Fail(flagName + ": takes no value, got '" + std::string(*value) + "'");
+            }
+        } else if (!value) {
+            if (i + 1 == args.size() || LooksLikeFlag(args[i + 1])) {
+                return Fail(flagName + ": missing value " + std::string(flag->valueName));
+            }
+            value = args[++i];
+        }
+        if (std::string fault = flag->apply(commandLine, value.value_or("")); !fault.empty()) {
+            return Fail(flagName + ": " + fault);
+        }
+    }
+    return ParseResult{commandLine, {}};
+}
+
+}  // namespace
+
+ParseResult ParseCommandLine(std::span<const std::string_view> args) {
+    ParseResult result = ParseAll(args);
+    if (!result.commandLine && std::any_of(args.begin(), args.end(), IsHelp)) {
+        CommandLine helpOnly;
+        helpOnly.help = true;
+        return ParseResult{helpOnly, {}};
+    }
+    return result;
+}
+
+ParseResult ParseCommandLine(int argc, const char* const* argv) {
+    std::vector<std::string_view> args;
+    for (int i = 1; i < argc && argv != nullptr; ++i) {
+        args.emplace_back(argv[i] != nullptr ? argv[i] : "");
+    }
+    return ParseCommandLine(std::span<const std::string_view>(args));
+}
+
+std::string Usage(std::string_view programName) {
+    const auto label = [](const FlagSpec& flag) {
+        std::string text;
+        if (!flag.shortName.empty()) {
+            text += std::string(flag.shortName) + ", ";
+        }
+        text += flag.name;
+        if (!flag.valueName.empty()) {
+            text += " " + std::string(flag.valueName);
+        }
+        return text;
+    };
+    std::size_t width = 0;
+    for (const FlagSpec& flag : kFlags) {
+        width = std::max(width, label(flag).size());
+    }
+    std::string usage = "Usage: " + std::string(programName) + " [options]\n\nOptions:\n";
+    for (const FlagSpec& flag : kFlags) {
+        const std::string text = label(flag);
+        usage += "  " + text + std::string(width - text.size() + 2, ' ') +
+                 std::string(flag.description) + "\n";
+    }
+    usage += "\nValues go after the flag or after '=': --frames 60 or --frames=60.\n";
+    return usage;
+}
+
+}  // namespace app

@@ -1,0 +1,38 @@
+#pragma once
+// The sugarduel command line: what the player or a script asked for at start-up.
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace app {
+
+struct CommandLine {
+    bool headless = false;
+    std::optional<std::string> scene;              // start here instead of the usual first scene
+    std::optional<std::uint32_t> seed;             // fixed random seed
+    std::optional<std::filesystem::path> dataDir;  // the settings store's folder
+    std::optional<std::filesystem::path>
+        contentDir;                      // authored data; the built-in folder otherwise
+    std::optional<std::int64_t> frames;  // quit after this many frames (>= 1)
+    std::optional<double> quitAfter;     // quit after this many seconds of game time
+    bool help = false;
+};
+
+// commandLine is set when parsing succeeded; otherwise error names the flag and the fault.
+struct ParseResult {
+    std::optional<CommandLine> commandLine;
+    std::string error;
+};
+
+// --help (or -h) anywhere wins: the result is help=true with no error, even when other
+// arguments are bad, so the player always gets the usage text.
+ParseResult ParseCommandLine(std::span<const std::string_view> args);  // without the program name
+ParseResult ParseCommandLine(int argc, const char* const* argv);       // skips argv[0]
+
+// Every flag with a one-line description.
+std::string Usage(std::string_view programName);
+
+}  // namespace app

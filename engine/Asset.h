@@ -1,0 +1,71 @@
+#pragma once
+// Assets of the resource store: data assets authored as JSON, texts and pictures.
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <vector>
+
+#include "engine/Object.h"
+
+namespace engine {
+
+class Fields;
+
+class Asset : public Object {
+public:
+    // The asset's name in the store: its file name without the extension.
+    const std::string& name() const { return name_; }
+    // Its path in the store, without the extension ("Items/Hammer").
+    const std::string& path() const { return path_; }
+    std::string Describe() const override { return "asset '" + path_ + "'"; }
+
+    // Reads the authored fields of a data asset.
+    virtual void Read(Fields& fields);
+    // Runs once the asset is loaded and its fields are read.
+    virtual void OnLoaded() {}
+
+private:
+    friend class ResourceStore;
+    std::string name_;
+    std::string path_;
+};
+
+template <class T>
+using AssetRef = std::shared_ptr<T>;
+
+class TextAsset final : public Asset {
+public:
+    std::string text;
+};
+
+// A decoded picture, 8-bit RGBA rows from the top.
+class Texture final : public Asset {
+public:
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> rgba;
+};
+
+// Maps the class names that data assets declare to their factories.
+class AssetRegistry {
+public:
+    using Factory = std::function<std::shared_ptr<Asset>()>;
+
+    template <class T>
+    void Register(std::string className) {
+        factories_[className] = [] { return std::make_shared<T>(); };
+        names_[std::type_index(typeid(T))] = std::move(className);
+    }
+    std::shared_ptr<Asset> Create(std::string_view className) const;
+    bool Has(std::string_view className) const;
+
+private:
+    std::map<std::string, Factory, std::less<>> factories_;
+    std::map<std::type_index, std::string> names_;
+};
+
+}  // namespace engine

@@ -1,0 +1,87 @@
+#pragma once
+// A behaviour on a scene object. The engine calls its hooks at fixed moments of an object's
+// life; each call is guarded, so a fault in one hook is logged and the frame goes on.
+#include <string>
+#include <vector>
+
+#include "engine/Object.h"
+#include "engine/Ref.h"
+#include "engine/Routine.h"
+
+namespace engine {
+
+class GameObject;
+class Transform;
+class Fields;
+
+class Component : public Object {
+public:
+    ~Component() override;
+
+    GameObject& gameObject() const { return *gameObject_; }
+    Transform& transform() const;
+
+    bool enabled() const { return enabled_; }
+    void SetEnabled(bool enabled);
+    bool isActiveAndEnabled() const;
+
+    std::string Describe() const override;
+
+    // Routines run on this component's object and die with it.
+    RoutineHandle StartRoutine(Routine routine);
+    void StopRoutine(const RoutineHandle& handle);
+    void StopAllRoutines();
+
+    template <class T>
+    Ref<T> GetComponent() const;
+    template <class T>
+    Ref<T> GetComponentInChildren(bool includeInactive = false) const;
+    template <class T>
+    Ref<T> GetComponentInParent() const;
+
+    // Lifecycle hooks, in the order an object meets them.
+    virtual void Awake() {}  // at creation, before the creator goes on (first activation if inactive)
+    virtual void OnEnable() {}
+    virtual void Start() {}  // once, before the first frame update
+    virtual void FixedUpdate() {}
+    virtual void Update() {}
+    virtual void LateUpdate() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+
+    // Reads the authored fields of this component from its content file.
+    virtual void Read(Fields& fields);
+
+private:
+    friend class GameObject;
+    friend class World;
+    friend class Scheduler;
+    friend class FileBuilder;
+
+    GameObject* gameObject_ = nullptr;
+    bool enabled_ = true;
+    bool awoken_ = false;
+    bool started_ = false;
+    bool enableCalled_ = false;  // OnEnable ran and OnDisable has not yet
+    bool destroyPending_ = false;
+    std::vector<RoutineTask*> routines_;
+};
+
+}  // namespace engine
+
+#include "engine/GameObject.h"
+
+namespace engine {
+template <class T>
+Ref<T> Component::GetComponent() const {
+    return gameObject_->GetComponent<T>();
+}
+template <class T>
+Ref<T> Component::GetComponentInChildren(bool includeInactive) const {
+    return gameObject_->GetComponentInChildren<T>(includeInactive);
+}
+template <class T>
+Ref<T> Component::GetComponentInParent() const {
+    return gameObject_->GetComponentInParent<T>();
+}
+}  // namespace engine

@@ -1,0 +1,49 @@
+#include "engine/Log.h"
+
+#include <cstdio>
+
+namespace engine {
+
+namespace {
+LogConsole& DefaultConsole() {
+    static LogConsole console;
+    return console;
+}
+LogConsole* current = nullptr;
+}  // namespace
+
+void LogConsole::Write(LogLevel level, std::string_view text) {
+    lines_.push_back({level, std::string(text)});
+    if (echo_) {
+        // The line itself is written exactly as given; one marker keeps warnings and errors visible.
+        const char* marker = level == LogLevel::Error ? "E " : level == LogLevel::Warning ? "W " : "I ";
+        std::fprintf(stderr, "%s%.*s\n", marker, static_cast<int>(text.size()), text.data());
+    }
+}
+
+std::size_t LogConsole::Count(LogLevel level, std::string_view text) const {
+    std::size_t n = 0;
+    for (const auto& line : lines_) {
+        if (line.level == level && line.text == text) ++n;
+    }
+    return n;
+}
+
+std::size_t LogConsole::CountContaining(LogLevel level, std::string_view fragment) const {
+    std::size_t n = 0;
+    for (const auto& line : lines_) {
+        if (line.level == level && line.text.find(fragment) != std::string::npos) ++n;
+    }
+    return n;
+}
+
+LogConsole& CurrentLogConsole() { return current ? *current : DefaultConsole(); }
+void SetCurrentLogConsole(LogConsole* console) { current = console; }
+
+namespace Log {
+void Info(std::string_view text) { CurrentLogConsole().Write(LogLevel::Info, text); }
+void Warning(std::string_view text) { CurrentLogConsole().Write(LogLevel::Warning, text); }
+void Error(std::string_view text) { CurrentLogConsole().Write(LogLevel::Error, text); }
+}  // namespace Log
+
+}  // namespace engine

@@ -1,0 +1,72 @@
+#pragma once
+// The resource store over content/Resources: texts (.txt, .json, .csv, .bytes), pictures (.png)
+// and data assets (.asset: JSON with a "class"), by path without the extension. Loaded assets
+// are cached; a missing or bad resource is none.
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/Asset.h"
+
+namespace engine {
+
+class ResourceStore {
+public:
+    ResourceStore(std::filesystem::path root, const AssetRegistry& registry);
+
+    // Lets template fields of data assets be checked against the content's templates.
+    void SetTemplateLookup(std::function<bool(std::string_view)> hasTemplate) {
+        hasTemplate_ = std::move(hasTemplate);
+    }
+
+    std::shared_ptr<TextAsset> LoadText(std::string_view path);
+    std::shared_ptr<Texture> LoadPicture(std::string_view path);
+    // A data asset, else a text, else a picture at that path.
+    std::shared_ptr<Asset> LoadAsset(std::string_view path);
+
+    template <class T>
+    std::shared_ptr<T> Load(std::string_view path) {
+        if constexpr (std::is_same_v<T, TextAsset>) {
+            return LoadText(path);
+        } else if constexpr (std::is_same_v<T, Texture>) {
+            return LoadPicture(path);
+        } else {
+            return std::dynamic_pointer_cast<T>(LoadAsset(path));
+        }
+    }
+
+    // Every data asset of class T (or derived) in a folder and its subfolders; "" is the whole
+    // store. Ordered by path.
+    template <class T>
+    std::vector<std::shared_ptr<T>> LoadAll(std::string_view folder) {
+        std::vector<std::shared_ptr<T>> found;
+        for (auto& asset : LoadAllDataAssets(folder)) {
+            if (auto typed = std::dynamic_pointer_cast<T>(asset)) found.push_back(std::move(typed));
+        }
+        return found;
+    }
+    std::vector<std::shared_ptr<Asset>> LoadAllDataAssets(std::string_view folder);
+
+    const std::filesystem::path& root() const { return root_; }
+
+private:
+    std::shared_ptr<Asset> LoadDataAsset(const std::string& path, const std::filesystem::path& file);
+    // The file of a store path with one of the extensions; empty when there is none or the path
+    // leaves the store.
+    std::filesystem::path FileFor(std::string_view path, std::initializer_list<const char*> extensions) const;
+
+    std::filesystem::path root_;
+    const AssetRegistry& registry_;
+    std::function<bool(std::string_view)> hasTemplate_;
+    std::map<std::string, std::shared_ptr<Asset>, std::less<>> dataCache_;
+    std::map<std::string, std::shared_ptr<TextAsset>, std::less<>> textCache_;
+    std::map<std::string, std::shared_ptr<Texture>, std::less<>> pictureCache_;
+    std::set<std::string> loading_;  // data assets being read, to refuse a cycle
+};
+
+}  // namespace engine

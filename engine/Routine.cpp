@@ -1,0 +1,71 @@
+#include "engine/Routine.h"
+
+#include "engine/Scheduler.h"
+
+namespace engine {
+
+Routine& Routine::operator=(Routine&& other) noexcept {
+    if (this != &other) {
+        if (handle_) handle_.destroy();
+        handle_ = std::exchange(other.handle_, {});
+    }
+    return *this;
+}
+
+Routine::~Routine() {
+    if (handle_) handle_.destroy();
+}
+
+void Routine::promise_type::unhandled_exception() noexcept {
+    if (task) task->failure = std::current_exception();
+}
+
+std::coroutine_handle<> Routine::FinalAwaiter::await_suspend(Handle finished) noexcept {
+    auto& promise = finished.promise();
+    RoutineTask* task = promise.task;
+    // A failure ends the whole nested chain: the awaiting routines never resume.
+    if (task == nullptr || task->failure) return std::noop_coroutine();
+    if (promise.continuation) {
+        task->leaf = promise.continuation;
+        return promise.continuation;
+    }
+    task->completed = true;
+    return std::noop_coroutine();
+}
+
+std::coroutine_handle<> Routine::NestedAwaiter::await_suspend(Handle parent) noexcept {
+    RoutineTask* task = parent.promise().task;
+    child.promise().task = task;
+    child.promise().continuation = parent;
+    if (task) task->leaf = child;
+    return child;
+}
+
+void RoutineHandle::Awaiter::await_suspend(Routine::Handle waiting) noexcept {
+    RoutineTask* task = waiting.promise().task;
+    task->wait = WaitKind::Routine;
+    awaited->waiters.push_back(task->state);
+}
+
+void WaitSeconds::await_suspend(Routine::Handle h) const noexcept {
+    RoutineTask* task = h.promise().task;
+    const TimeState& time = task->scheduler->time();
+    task->wait = WaitKind::Seconds;
+    task->resumeAt = time.time + seconds;
+    task->waitFrame = time.frameCount;
+}
+
+void WaitCondition::await_suspend(Routine::Handle h) noexcept {
+    RoutineTask* task = h.promise().task;
+    task->wait = WaitKind::Condition;
+    task->condition = std::move(condition);
+    task->waitFrame = task->scheduler->time().frameCount;
+}
+
+void WaitFrame::await_suspend(Routine::Handle h) const noexcept {
+    RoutineTask* task = h.promise().task;
+    task->wait = WaitKind::Frame;
+    task->waitFrame = task->scheduler->time().frameCount;
+}
+
+}  // namespace engine

@@ -1,0 +1,147 @@
+#include "engine/Runtime.h"
+
+#include <random>
+
+namespace engine {
+
+namespace {
+Runtime* current = nullptr;
+
+std::uint32_t SeedOf(const RuntimeOptions& options) {
+    if (options.seed) return *options.seed;
+    return std::random_device{}();
+}
+}  // namespace
+
+Runtime::Runtime(RuntimeOptions options)
+    : options_(std::move(options)),
+      random_(SeedOf(options_)),
+      scheduler_(time_),
+      resources_(options_.contentDir / "Resources", assets_),
+      content_(options_.contentDir, components_, resources_),
+      settings_((SetCurrentLogConsole(&log_), options_.dataDir)),
+      world_(scheduler_, time_),
+      previous_(current) {
+    log_.SetEcho(options_.echoLog);
+    resources_.SetTemplateLookup([this](std::string_view name) { return content_.HasTemplate(name); });
+    current = this;
+}
+
+Runtime::~Runtime() {
+    // Objects end while the runtime can still be reached from their hooks.
+    world_.DestroyAll();
+    current = previous_;
+    SetCurrentLogConsole(previous_ ? &previous_->log_ : nullptr);
+}
+
+Runtime& Runtime::Current() {
+    if (!current) throw MissingReference("no engine runtime is running");
+    return *current;
+}
+
+Runtime* Runtime::TryCurrent() { return current; }
+
+bool Runtime::Boot(std::string_view firstScene) {
+    if (!LoadSceneNow(std::string(firstScene))) return false;
+    auto hooks = std::move(startHooks_);
+    startHooks_.clear();
+    for (auto& hook : hooks) {
+        try {
+            hook();
+        } catch (const std::exception& e) {
+            Log::Error(std::string("application start hook: ") + e.what());
+        }
+    }
+    return true;
+}
+
+bool Runtime::LoadSceneNow(const std::string& name) {
+    // The new scene is built before the old one goes, so a bad file leaves the game where it was.
+    auto built = content_.BuildScene(name);
+    if (!built) {
+        Log::Error("scene '" + name + "' was not loaded");
+        return false;
+    }
+    if (world_.activeSceneHandle() != 0) world_.UnloadScene(world_.activeSceneHandle());
+    const int handle = world_.NewSceneHandle();
+    world_.SetActiveScene(handle, name);
+    world_.Commit(std::move(*built), handle);
+    return true;
+}
+
+Ref<GameObject> Runtime::Instantiate(std::string_view templateName, Transform* parent) {
+    auto built = content_.BuildTemplate(templateName);
+    if (!built || built->empty()) return {};
+    GameObject& root = *built->front();
+    if (parent) root.transform().SetParent(parent, false);
+    const int scene = parent ? parent->gameObject().sceneHandle() : world_.activeSceneHandle();
+    world_.Commit(std::move(*built), scene);
+    return Ref<GameObject>(&root);
+}
+
+Ref<GameObject> Runtime::Instantiate(std::string_view templateName, glm::vec3 position, glm::quat rotation,
+                                     Transform* parent) {
+    auto built = content_.BuildTemplate(templateName);
+    if (!built || built->empty()) return {};
+    GameObject& root = *built->front();
+    if (parent) root.transform().SetParent(parent, false);
+    root.transform().SetPosition(position);
+    root.transform().SetRotation(rotation);
+    const int scene = parent ? parent->gameObject().sceneHandle() : world_.activeSceneHandle();
+    world_.Commit(std::move(*built), scene);
+    return Ref<GameObject>(&root);
+}
+
+void Runtime::RunFixedSteps() {
+    const float step = time_.fixedDeltaTime;
+    if (step <= 0.0f) return;
+    fixedAccumulator_ += time_.deltaTime;
+    // A small tolerance so that 0.02 s frames give one step each despite float sums.
+    while (fixedAccumulator_ + 1e-6 >= step) {
+        fixedAccumulator_ -= step;
+        world_.RunFixedUpdate();
+        for (auto& service : services_) service->FixedStep(step);
+    }
+}
+
+void Runtime::Step(float unscaledDelta) {
+    time_.BeginFrame(unscaledDelta);
+    world_.RunStarts();
+    RunFixedSteps();
+    for (auto& service : services_) service->BeforeUpdate();
+    world_.RunUpdate();
+    scheduler_.Step();
+    world_.RunLateUpdate();
+    for (auto& service : services_) service->AfterLateUpdate();
+    world_.EndOfFrame();
+    for (auto& service : services_) service->EndOfFrame();
+    if (pendingScene_) {
+        const std::string name = std::move(*pendingScene_);
+        pendingScene_.reset();
+        LoadSceneNow(name);
+    }
+}
+
+void Runtime::RunFrames(int count) {
+    for (int i = 0; i < count && !quitRequested_; ++i) Step();
+}
+
+void Runtime::RunFor(double seconds) {
+    const double end = time_.time + seconds;
+    // Guard against a time scale of 0, which would never reach the end.
+    const std::int64_t maxFrames =
+        static_cast<std::int64_t>(seconds / options_.frameDelta) + 2;
+    for (std::int64_t i = 0; i < maxFrames && time_.time + 1e-6 < end && !quitRequested_; ++i) Step();
+}
+
+bool Runtime::RunUntil(const std::function<bool()>& condition, double limitSeconds) {
+    const std::int64_t maxFrames = static_cast<std::int64_t>(limitSeconds / options_.frameDelta) + 1;
+    for (std::int64_t i = 0; i < maxFrames; ++i) {
+        if (condition()) return true;
+        if (quitRequested_) return false;
+        Step();
+    }
+    return condition();
+}
+
+}  // namespace engine

@@ -1,0 +1,122 @@
+#pragma once
+// The engine as one object: clock, routines, scene objects, scenes, content, resources,
+// settings, random numbers and the log. One runtime lives at a time; game code reaches it
+// through the facades in engine/Engine.h.
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/Asset.h"
+#include "engine/Content.h"
+#include "engine/Log.h"
+#include "engine/Random.h"
+#include "engine/Resources.h"
+#include "engine/Scheduler.h"
+#include "engine/Settings.h"
+#include "engine/Time.h"
+#include "engine/World.h"
+
+namespace engine {
+
+struct RuntimeOptions {
+    std::filesystem::path contentDir;  // holds scenes/, templates/ and Resources/
+    std::filesystem::path dataDir;     // the settings store's folder; empty keeps settings in memory
+    std::optional<std::uint32_t> seed;  // none: a seed from the system
+    float frameDelta = 1.0f / 60.0f;    // the headless driver's fixed frame step
+    bool echoLog = true;
+};
+
+// A platform service that takes part in every frame (physics, input, animation, audio, …).
+class Service {
+public:
+    virtual ~Service() = default;
+    virtual void FixedStep(float /*fixedDeltaTime*/) {}  // after the components' FixedUpdate
+    virtual void BeforeUpdate() {}                        // input and the like
+    virtual void AfterLateUpdate() {}                     // animation, cameras, audio, drawing
+    virtual void EndOfFrame() {}
+};
+
+class Runtime {
+public:
+    explicit Runtime(RuntimeOptions options);
+    Runtime(const Runtime&) = delete;
+    Runtime& operator=(const Runtime&) = delete;
+    ~Runtime();
+
+    static Runtime& Current();  // throws MissingReference when no runtime lives
+    static Runtime* TryCurrent();
+
+    LogConsole& log() { return log_; }
+    RandomGenerator& random() { return random_; }
+    TimeState& time() { return time_; }
+    Scheduler& scheduler() { return scheduler_; }
+    World& world() { return world_; }
+    ComponentRegistry& components() { return components_; }
+    AssetRegistry& assets() { return assets_; }
+    ResourceStore& resources() { return resources_; }
+    ContentLoader& content() { return content_; }
+    SettingsStore& settings() { return settings_; }
+    const RuntimeOptions& options() const { return options_; }
+
+    template <class T>
+    T& AddService(std::unique_ptr<T> service) {
+        T& added = *service;
+        services_.push_back(std::move(service));
+        return added;
+    }
+    // Runs once, after the first scene has loaded.
+    void AddApplicationStartHook(std::function<void()> hook) { startHooks_.push_back(std::move(hook)); }
+
+    // Loads the first scene at once and runs the application-start hooks; false if it failed.
+    bool Boot(std::string_view firstScene);
+    // Loads a scene at the end of this frame (the last request of a frame wins).
+    void RequestSceneLoad(std::string name) { pendingScene_ = std::move(name); }
+    const std::string& activeSceneName() const { return world_.activeSceneName(); }
+
+    // Objects from templates; a bad or missing template gives none (after an error line).
+    Ref<GameObject> Instantiate(std::string_view templateName, Transform* parent = nullptr);
+    Ref<GameObject> Instantiate(std::string_view templateName, glm::vec3 position, glm::quat rotation,
+                                Transform* parent = nullptr);
+
+    // One frame with the fixed step.
+    void Step() { Step(options_.frameDelta); }
+    void Step(float unscaledDelta);
+    void RunFrames(int count);
+    void RunFor(double seconds);  // of game (scaled) time; stops early on quit
+    // Steps until the condition holds; false when the time limit (game seconds) ran out first.
+    bool RunUntil(const std::function<bool()>& condition, double limitSeconds);
+
+    void Quit() { quitRequested_ = true; }
+    bool quitRequested() const { return quitRequested_; }
+    bool isDevicePlatform() const { return devicePlatform_; }
+    void SetDevicePlatform(bool device) { devicePlatform_ = device; }
+
+private:
+    bool LoadSceneNow(const std::string& name);
+    void RunFixedSteps();
+
+    RuntimeOptions options_;
+    LogConsole log_;
+    RandomGenerator random_;
+    TimeState time_;
+    Scheduler scheduler_;
+    ComponentRegistry components_;
+    AssetRegistry assets_;
+    ResourceStore resources_;
+    ContentLoader content_;
+    SettingsStore settings_;
+    World world_;
+    std::vector<std::unique_ptr<Service>> services_;
+    std::vector<std::function<void()>> startHooks_;
+    std::optional<std::string> pendingScene_;
+    double fixedAccumulator_ = 0.0;
+    bool quitRequested_ = false;
+    bool devicePlatform_ = false;
+    Runtime* previous_ = nullptr;
+};
+
+}  // namespace engine

@@ -1,0 +1,159 @@
+#include "engine/Scheduler.h"
+
+#include <algorithm>
+
+#include "engine/Component.h"
+#include "engine/Log.h"
+
+namespace engine {
+
+namespace {
+// Float frame steps add up with a little error; a wait is over when it is this close.
+constexpr double kTimeEpsilon = 1e-5;
+
+std::string DescribeFailure(const std::exception_ptr& failure) {
+    try {
+        std::rethrow_exception(failure);
+    } catch (const std::exception& e) {
+        return e.what();
+    } catch (...) {
+        return "unknown exception";
+    }
+}
+}  // namespace
+
+Scheduler::~Scheduler() {
+    // Frames are destroyed without resuming anything.
+    for (auto& task : tasks_) {
+        task->root = Routine();
+        if (task->state) {
+            task->state->finished = true;
+            task->state->task = nullptr;
+        }
+    }
+}
+
+RoutineHandle Scheduler::Start(Component& owner, Routine routine, std::string ownerName) {
+    if (!routine.valid()) return {};
+    auto task = std::make_unique<RoutineTask>();
+    task->scheduler = this;
+    task->owner = &owner;
+    task->ownerName = std::move(ownerName);
+    task->leaf = routine.handle_;
+    task->root = std::move(routine);
+    task->state = std::make_shared<RoutineState>();
+    task->state->task = task.get();
+    task->leaf.promise().task = task.get();
+    owner.routines_.push_back(task.get());
+
+    RoutineTask& started = *task;
+    RoutineHandle handle(task->state);
+    tasks_.push_back(std::move(task));
+    Resume(started);
+    return handle;
+}
+
+void Scheduler::Resume(RoutineTask& task) {
+    task.wait = WaitKind::Ready;
+    task.condition = nullptr;
+    task.running = true;
+    task.leaf.resume();
+    task.running = false;
+    if (task.failure) {
+        Log::Error("routine on " + task.ownerName + " stopped: " + DescribeFailure(task.failure));
+        End(task, true);
+    } else if (task.completed || task.stopped) {
+        End(task, true);
+    }
+}
+
+void Scheduler::End(RoutineTask& task, bool resumeWaitersNow) {
+    if (!task.state || task.state->finished) return;
+    auto state = task.state;
+    state->finished = true;
+    state->task = nullptr;
+    if (task.owner) {
+        auto& list = task.owner->routines_;
+        list.erase(std::remove(list.begin(), list.end(), &task), list.end());
+        task.owner = nullptr;
+    }
+    task.root = Routine();  // destroys the whole nested chain of frames
+    task.leaf = {};
+
+    for (auto& weak : state->waiters) {
+        auto waiter = weak.lock();
+        if (!waiter || !waiter->task || waiter->task->wait != WaitKind::Routine) continue;
+        RoutineTask& next = *waiter->task;
+        next.wait = WaitKind::Ready;
+        // The awaiting routine goes on in the frame the awaited one ended in.
+        if (resumeWaitersNow && !next.running) Resume(next);
+    }
+    state->waiters.clear();
+}
+
+void Scheduler::Stop(const RoutineHandle& handle) {
+    if (!handle.IsRunning()) return;
+    RoutineTask& task = *handle.state()->task;
+    task.stopped = true;
+    if (!task.running) End(task, false);
+}
+
+void Scheduler::StopAll(Component& owner) {
+    const auto tasks = owner.routines_;
+    for (RoutineTask* task : tasks) {
+        task->stopped = true;
+        if (!task->running) End(*task, false);
+    }
+}
+
+bool Scheduler::IsReady(RoutineTask& task) {
+    switch (task.wait) {
+        case WaitKind::Ready:
+            return true;
+        case WaitKind::Routine:
+            return false;
+        case WaitKind::Frame:
+            return time_.frameCount > task.waitFrame;
+        case WaitKind::Seconds:
+            return time_.frameCount > task.waitFrame && time_.time + kTimeEpsilon >= task.resumeAt;
+        case WaitKind::Condition:
+            if (time_.frameCount <= task.waitFrame) return false;
+            try {
+                return task.condition();
+            } catch (...) {
+                task.failure = std::current_exception();
+                Log::Error("routine on " + task.ownerName +
+                           " stopped: " + DescribeFailure(task.failure));
+                End(task, true);
+                return false;
+            }
+    }
+    return false;
+}
+
+void Scheduler::Step() {
+    ++stepping_;
+    const std::size_t count = tasks_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        RoutineTask& task = *tasks_[i];
+        if (task.state->finished || task.running) continue;
+        if (IsReady(task) && !task.state->finished) Resume(task);
+    }
+    --stepping_;
+    Collect();
+}
+
+void Scheduler::Collect() {
+    if (stepping_ > 0) return;
+    tasks_.erase(std::remove_if(tasks_.begin(), tasks_.end(),
+                                [](const auto& task) { return task->state->finished; }),
+                 tasks_.end());
+}
+
+std::size_t Scheduler::RunningCount() const {
+    return static_cast<std::size_t>(std::count_if(tasks_.begin(), tasks_.end(), [](const auto& t) {
+        return !t->state->finished;
+    }));
+}
+
+}  // namespace engine

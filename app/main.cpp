@@ -1,1 +1,17 @@
-int main() { return 0; }
+#include <iostream>
+
+#include "app/CommandLine.h"
+#include "app/Game.h"
+
+int main(int argc, char** argv) {
+    const auto parsed = app::ParseCommandLine(argc, argv);
+    if (!parsed.commandLine) {
+        std::cerr << "sugarduel: " << parsed.error << "\n\n" << app::Usage("sugarduel");
+        return 2;
+    }
+    if (parsed.commandLine->help) {
+        std::cout << app::Usage("sugarduel");
+        return 0;
+    }
+    return app::RunGame(*parsed.commandLine, std::cout);
+}

@@ -1,0 +1,54 @@
+#include "app/Game.h"
+
+#include <chrono>
+#include <thread>
+
+#include "engine/Runtime.h"
+#include "game/GameTypes.h"
+
+namespace app {
+
+namespace {
+
+engine::RuntimeOptions OptionsFrom(const CommandLine& commandLine) {
+    engine::RuntimeOptions options;
+    options.contentDir = commandLine.contentDir.value_or(SUGARDUEL_CONTENT_DIR);
+    options.dataDir = commandLine.dataDir.value_or(engine::SettingsStore::DefaultDirectory());
+    options.seed = commandLine.seed;
+    return options;
+}
+
+bool LimitReached(const CommandLine& commandLine, const engine::Runtime& runtime) {
+    const auto& time = runtime.time();
+    if (commandLine.frames && time.frameCount >= *commandLine.frames) return true;
+    if (commandLine.quitAfter && time.time + 1e-6 >= *commandLine.quitAfter) return true;
+    return false;
+}
+
+}  // namespace
+
+int RunGame(const CommandLine& commandLine, std::ostream& out) {
+    engine::Runtime runtime(OptionsFrom(commandLine));
+    game::RegisterGameTypes(runtime);
+
+    if (!commandLine.headless) out << "sugarduel: there is no window yet; running headless\n";
+    const bool limited = commandLine.frames || commandLine.quitAfter;
+    if (!limited) out << "sugarduel: running in real time until the game quits (Ctrl+C stops it)\n";
+
+    const std::string firstScene = commandLine.scene.value_or(game::kFirstScene);
+    if (!runtime.Boot(firstScene)) return 1;
+
+    // With a limit the frames run as fast as they can; without one they keep to the clock.
+    const auto frame = std::chrono::duration<double>(runtime.options().frameDelta);
+    auto next = std::chrono::steady_clock::now();
+    while (!runtime.quitRequested() && !LimitReached(commandLine, runtime)) {
+        runtime.Step();
+        if (!limited) {
+            next += std::chrono::duration_cast<std::chrono::steady_clock::duration>(frame);
+            std::this_thread::sleep_until(next);
+        }
+    }
+    return 0;
+}
+
+}  // namespace app

@@ -36,6 +36,18 @@ Ref<T> Instantiate(const TemplateRef<T>& source, glm::vec3 position, glm::quat r
     }
 }
 
+// A copy of a live object, made from the template it came from and given its pose.
+inline Ref<GameObject> InstantiateCopy(const GameObject& original, Transform* parent = nullptr) {
+    if (original.templateName().empty()) {
+        Log::Error("cannot copy " + original.Describe() + ": it was not made from a template");
+        return {};
+    }
+    const Transform& pose = original.transform();
+    auto copy = Instantiate(original.templateName(), pose.position(), pose.rotation(), parent);
+    if (copy) copy->transform().SetLocalScale(pose.localScale());
+    return copy;
+}
+
 // Takes effect at the end of the frame, so code running on the object finishes safely.
 inline void Destroy(GameObject& object) { Runtime::Current().world().Destroy(object); }
 inline void Destroy(Component& component) { Runtime::Current().world().Destroy(component); }

@@ -14,11 +14,8 @@ LogConsole* current = nullptr;
 
 void LogConsole::Write(LogLevel level, std::string_view text) {
     lines_.push_back({level, std::string(text)});
-    if (echo_) {
-        // The line itself is written exactly as given; one marker keeps warnings and errors visible.
-        const char* marker = level == LogLevel::Error ? "E " : level == LogLevel::Warning ? "W " : "I ";
-        std::fprintf(stderr, "%s%.*s\n", marker, static_cast<int>(text.size()), text.data());
-    }
+    // Lines are part of what the game shows: written exactly as given, whatever the level.
+    if (echo_) std::fprintf(stderr, "%.*s\n", static_cast<int>(text.size()), text.data());
 }
 
 std::size_t LogConsole::Count(LogLevel level, std::string_view text) const {

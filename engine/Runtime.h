@@ -53,6 +53,7 @@ public:
     LogConsole& log() { return log_; }
     RandomGenerator& random() { return random_; }
     TimeState& time() { return time_; }
+    const TimeState& time() const { return time_; }
     Scheduler& scheduler() { return scheduler_; }
     World& world() { return world_; }
     ComponentRegistry& components() { return components_; }

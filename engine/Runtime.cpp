@@ -2,6 +2,8 @@
 
 #include <random>
 
+#include "engine/BuiltIns.h"
+
 namespace engine {
 
 namespace {
@@ -25,6 +27,7 @@ Runtime::Runtime(RuntimeOptions options)
     log_.SetEcho(options_.echoLog);
     resources_.SetTemplateLookup([this](std::string_view name) { return content_.HasTemplate(name); });
     current = this;
+    InstallBuiltIns(*this);
 }
 
 Runtime::~Runtime() {

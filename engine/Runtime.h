@@ -23,9 +23,9 @@
 namespace engine {
 
 struct RuntimeOptions {
-    std::filesystem::path contentDir;  // holds scenes/, templates/ and Resources/
-    std::filesystem::path dataDir;     // the settings store's folder; empty keeps settings in memory
-    std::optional<std::uint32_t> seed;  // none: a seed from the system
+    std::filesystem::path contentDir{};  // holds scenes/, templates/ and Resources/
+    std::filesystem::path dataDir{};     // the settings store's folder; empty keeps settings in memory
+    std::optional<std::uint32_t> seed{};  // none: a seed from the system
     float frameDelta = 1.0f / 60.0f;    // the headless driver's fixed frame step
     bool echoLog = true;
 };
@@ -68,6 +68,14 @@ public:
         T& added = *service;
         services_.push_back(std::move(service));
         return added;
+    }
+    // The service of a type, or nullptr when it is not installed.
+    template <class T>
+    T* FindService() const {
+        for (const auto& service : services_) {
+            if (auto* match = dynamic_cast<T*>(service.get())) return match;
+        }
+        return nullptr;
     }
     // Runs once, after the first scene has loaded.
     void AddApplicationStartHook(std::function<void()> hook) { startHooks_.push_back(std::move(hook)); }

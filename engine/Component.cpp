@@ -53,4 +53,15 @@ void Component::StopAllRoutines() {
 
 void Component::Read(Fields&) {}
 
+bool Component::InvokeHook(std::string_view name) {
+    if (!hooks_) {
+        hooks_ = std::make_unique<HookTable>();
+        RegisterHooks(*hooks_);
+    }
+    const auto* hook = hooks_->Find(name);
+    if (!hook) return false;
+    (*hook)();
+    return true;
+}
+
 }  // namespace engine

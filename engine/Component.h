@@ -1,8 +1,12 @@
 #pragma once
 // A behaviour on a scene object. The engine calls its hooks at fixed moments of an object's
 // life; each call is guarded, so a fault in one hook is logged and the frame goes on.
+#include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include "engine/Hooks.h"
 
 #include "engine/Object.h"
 #include "engine/Ref.h"
@@ -52,6 +56,12 @@ public:
     // Reads the authored fields of this component from its content file.
     virtual void Read(Fields& fields);
 
+    // The named hooks this component answers (for animation events and authored listeners).
+    virtual void RegisterHooks(HookTable& /*hooks*/) {}
+    // Calls a named hook; false when this component has no hook of that name. A fault in the
+    // hook propagates to the caller's guard.
+    bool InvokeHook(std::string_view name);
+
 private:
     friend class GameObject;
     friend class World;
@@ -65,6 +75,7 @@ private:
     bool enableCalled_ = false;  // OnEnable ran and OnDisable has not yet
     bool destroyPending_ = false;
     std::vector<RoutineTask*> routines_;
+    std::unique_ptr<HookTable> hooks_;  // built on first use
 };
 
 }  // namespace engine

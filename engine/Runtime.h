@@ -16,6 +16,7 @@
 #include "engine/Random.h"
 #include "engine/Resources.h"
 #include "engine/Scheduler.h"
+#include "engine/Screen.h"
 #include "engine/Settings.h"
 #include "engine/Time.h"
 #include "engine/World.h"
@@ -61,6 +62,7 @@ public:
     ResourceStore& resources() { return resources_; }
     ContentLoader& content() { return content_; }
     SettingsStore& settings() { return settings_; }
+    ScreenState& screen() { return screen_; }
     const RuntimeOptions& options() const { return options_; }
 
     template <class T>
@@ -119,6 +121,7 @@ private:
     ContentLoader content_;
     SettingsStore settings_;
     World world_;
+    ScreenState screen_;
     std::vector<std::unique_ptr<Service>> services_;
     std::vector<std::function<void()>> startHooks_;
     std::optional<std::string> pendingScene_;

@@ -159,7 +159,8 @@ void Fields::ReadValue(const nlohmann::json& value, const std::string& pointer, 
         if (!value.is_number_integer()) WrongType(pointer, "an integer", value);
         const auto n = value.get<std::int64_t>();
         if (n < static_cast<std::int64_t>(std::numeric_limits<T>::min()) ||
-            static_cast<std::uint64_t>(n) > static_cast<std::uint64_t>(std::numeric_limits<T>::max()))
+            (n > 0 && static_cast<std::uint64_t>(n) >
+                          static_cast<std::uint64_t>(std::numeric_limits<T>::max())))
             throw ContentError(pointer, "integer " + std::to_string(n) + " is out of range");
         out = static_cast<T>(n);
     } else if constexpr (std::is_floating_point_v<T>) {

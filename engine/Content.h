@@ -157,12 +157,17 @@ void Fields::ReadValue(const nlohmann::json& value, const std::string& pointer, 
         out = static_cast<T>(value.get<std::int64_t>());
     } else if constexpr (std::is_integral_v<T>) {
         if (!value.is_number_integer()) WrongType(pointer, "an integer", value);
-        const auto n = value.get<std::int64_t>();
-        if (n < static_cast<std::int64_t>(std::numeric_limits<T>::min()) ||
-            (n > 0 && static_cast<std::uint64_t>(n) >
-                          static_cast<std::uint64_t>(std::numeric_limits<T>::max())))
-            throw ContentError(pointer, "integer " + std::to_string(n) + " is out of range");
-        out = static_cast<T>(n);
+        // The parser keeps non-negative numbers unsigned; they may not fit a signed 64 bits.
+        const bool fits =
+            value.is_number_unsigned()
+                ? value.get<std::uint64_t>() <= static_cast<std::uint64_t>(std::numeric_limits<T>::max())
+                : value.get<std::int64_t>() >= static_cast<std::int64_t>(std::numeric_limits<T>::min()) &&
+                      (value.get<std::int64_t>() < 0 ||
+                       static_cast<std::uint64_t>(value.get<std::int64_t>()) <=
+                           static_cast<std::uint64_t>(std::numeric_limits<T>::max()));
+        if (!fits) throw ContentError(pointer, "integer " + value.dump() + " is out of range");
+        out = value.is_number_unsigned() ? static_cast<T>(value.get<std::uint64_t>())
+                                         : static_cast<T>(value.get<std::int64_t>());
     } else if constexpr (std::is_floating_point_v<T>) {
         out = static_cast<T>(Number(value, pointer));
     } else if constexpr (std::is_same_v<T, std::string>) {

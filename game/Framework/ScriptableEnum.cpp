@@ -13,28 +13,7 @@ std::map<std::string, std::shared_ptr<ScriptableEnum>, std::less<>> ScriptableEn
 void ScriptableEnum::Read(engine::Fields& fields) {
     engine::Asset::Read(fields);
     fields.Get("_id", _id);
-    ReadOrder(fields);
-}
-
-// The engine's integer reader turns down every negative number, and orders may well be
-// negative, so "_order" is checked here and only marked as read through the number reader.
-void ScriptableEnum::ReadOrder(engine::Fields& fields) {
-    const auto& object = fields.json();
-    const auto it = object.find("_order");
-    if (it == object.end())
-        return;
-    const std::string pointer = fields.pointer() + "/_order";
-    if (!it->is_number_integer())
-        throw engine::ContentError(pointer, "expected an integer");
-    // Non-negative numbers come out of the parser unsigned, and may not fit a signed 64 bits.
-    const bool fits = it->is_number_unsigned()
-                          ? it->get<std::uint64_t>() <= std::numeric_limits<std::int32_t>::max()
-                          : it->get<std::int64_t>() >= std::numeric_limits<std::int32_t>::min();
-    if (!fits)
-        throw engine::ContentError(pointer, "integer " + it->dump() + " is out of range");
-    float read = 0.0f;
-    fields.Get("_order", read);
-    _order = static_cast<std::int32_t>(it->get<std::int64_t>());
+    fields.Get("_order", _order);
 }
 
 bool ScriptableEnum::Equals(const ScriptableEnum* other) const {

@@ -81,7 +81,6 @@ class ScriptableEnum : public engine::Asset {
     static std::string NameCacheKey(std::string_view name) {
         return engine::ShortTypeName<T>() + ":" + std::string(name);
     }
-    void ReadOrder(engine::Fields& fields);
     void FillEmptyId();
     // Ordinal comparison with ASCII case folding: the authored names and IDs are ASCII.
     static bool EqualsIgnoringCase(std::string_view a, std::string_view b);

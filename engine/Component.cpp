@@ -53,14 +53,14 @@ void Component::StopAllRoutines() {
 
 void Component::Read(Fields&) {}
 
-bool Component::InvokeHook(std::string_view name) {
+bool Component::InvokeHook(std::string_view name, const std::string& argument) {
     if (!hooks_) {
         hooks_ = std::make_unique<HookTable>();
         RegisterHooks(*hooks_);
     }
     const auto* hook = hooks_->Find(name);
     if (!hook) return false;
-    (*hook)();
+    (*hook)(argument);
     return true;
 }
 

@@ -60,7 +60,7 @@ public:
     virtual void RegisterHooks(HookTable& /*hooks*/) {}
     // Calls a named hook; false when this component has no hook of that name. A fault in the
     // hook propagates to the caller's guard.
-    bool InvokeHook(std::string_view name);
+    bool InvokeHook(std::string_view name, const std::string& argument = {});
 
 private:
     friend class GameObject;

@@ -1,5 +1,6 @@
 #pragma once
-// Named hooks a component answers: what animation events and authored button listeners call.
+// Named hooks a component answers: what animation events, authored button listeners and host
+// messages call. A hook may take one string argument (a host message's); others ignore it.
 #include <functional>
 #include <map>
 #include <string>
@@ -9,14 +10,19 @@ namespace engine {
 
 class HookTable {
 public:
-    void Add(std::string name, std::function<void()> hook) { hooks_[std::move(name)] = std::move(hook); }
-    const std::function<void()>* Find(std::string_view name) const {
+    using Hook = std::function<void(const std::string& argument)>;
+
+    void Add(std::string name, std::function<void()> hook) {
+        hooks_[std::move(name)] = [hook = std::move(hook)](const std::string&) { hook(); };
+    }
+    void Add(std::string name, Hook hook) { hooks_[std::move(name)] = std::move(hook); }
+    const Hook* Find(std::string_view name) const {
         const auto it = hooks_.find(name);
         return it == hooks_.end() ? nullptr : &it->second;
     }
 
 private:
-    std::map<std::string, std::function<void()>, std::less<>> hooks_;
+    std::map<std::string, Hook, std::less<>> hooks_;
 };
 
 }  // namespace engine

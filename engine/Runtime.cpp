@@ -111,6 +111,7 @@ void Runtime::Step(float unscaledDelta) {
     time_.BeginFrame(unscaledDelta);
     world_.RunStarts();
     RunFixedSteps();
+    DeliverHostMessages();
     for (auto& service : services_) service->BeforeUpdate();
     world_.RunUpdate();
     scheduler_.Step();
@@ -122,6 +123,37 @@ void Runtime::Step(float unscaledDelta) {
         const std::string name = std::move(*pendingScene_);
         pendingScene_.reset();
         LoadSceneNow(name);
+    }
+}
+
+void Runtime::DeliverHostMessages() {
+    auto messages = std::move(hostMessages_);
+    hostMessages_.clear();
+    for (const auto& message : messages) {
+        GameObject* target = nullptr;
+        for (const auto& object : world_.objects()) {
+            if (object->name() == message.objectName && object->activeInHierarchy() &&
+                !object->IsDestroyPending()) {
+                target = object.get();
+                break;
+            }
+        }
+        if (!target) {
+            Log::Warning("host message " + message.method + ": no object named '" + message.objectName + "'");
+            continue;
+        }
+        bool answered = false;
+        const auto count = target->components().size();
+        for (std::size_t i = 0; i < count && i < target->components().size(); ++i) {
+            Component& component = *target->components()[i];
+            try {
+                answered = component.InvokeHook(message.method, message.argument) || answered;
+            } catch (const std::exception& e) {
+                answered = true;
+                Log::Error(component.Describe() + " " + message.method + ": " + e.what());
+            }
+        }
+        if (!answered) Log::Warning("host message " + message.method + ": nothing on '" + message.objectName + "' answers it");
     }
 }
 

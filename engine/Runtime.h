@@ -12,6 +12,7 @@
 
 #include "engine/Asset.h"
 #include "engine/Content.h"
+#include "engine/Host.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
 #include "engine/Resources.h"
@@ -101,6 +102,12 @@ public:
     // Steps until the condition holds; false when the time limit (game seconds) ran out first.
     bool RunUntil(const std::function<bool()>& condition, double limitSeconds);
 
+    // The host activity (none off the device) and its callbacks, delivered at the start of the
+    // next frame to every component of the active object of that name that answers the method.
+    HostActivity* host() const { return host_.get(); }
+    void SetHost(std::shared_ptr<HostActivity> host) { host_ = std::move(host); }
+    void PostHostMessage(HostMessage message) { hostMessages_.push_back(std::move(message)); }
+
     void Quit() { quitRequested_ = true; }
     bool quitRequested() const { return quitRequested_; }
     bool isDevicePlatform() const { return devicePlatform_; }
@@ -109,6 +116,7 @@ public:
 private:
     bool LoadSceneNow(const std::string& name);
     void RunFixedSteps();
+    void DeliverHostMessages();
 
     RuntimeOptions options_;
     LogConsole log_;
@@ -125,6 +133,8 @@ private:
     std::vector<std::unique_ptr<Service>> services_;
     std::vector<std::function<void()>> startHooks_;
     std::optional<std::string> pendingScene_;
+    std::shared_ptr<HostActivity> host_;
+    std::vector<HostMessage> hostMessages_;
     double fixedAccumulator_ = 0.0;
     bool quitRequested_ = false;
     bool devicePlatform_ = false;

@@ -85,6 +85,11 @@ struct Scope {
     bool isTemplate = false;
     GameObject* templateRoot = nullptr;  // paths in a template start at its root
     std::vector<GameObject*> sceneRoots;  // paths in a scene start at one of its roots
+    // For a template copy placed in another file: where it was placed, so that a fault found
+    // later names the place in that file.
+    const Scope* outer = nullptr;
+    std::string placedAt;
+    std::string templateName;
 };
 
 struct PendingReference {
@@ -162,7 +167,7 @@ private:
         std::string name = object.name();
         fields.Get("name", name);
         object.SetName(name);
-        bool active = true;
+        bool active = object.activeSelf_;  // a template copy keeps its template's flag
         fields.Get("active", active);
         object.activeSelf_ = active;
         int layer = object.layer();
@@ -190,7 +195,8 @@ private:
                             Scope& scope) {
         if (!entry.is_object()) throw ContentError(pointer, "expected an object");
         const auto templateName = entry.find("template");
-        if (templateName != entry.end()) return BuildTemplateInstance(entry, pointer, parent, *templateName);
+        if (templateName != entry.end())
+            return BuildTemplateInstance(entry, pointer, parent, *templateName, scope);
 
         RejectUnknownKeys(entry, pointer,
                           {"name", "active", "layer", "tag", "position", "rotation", "scale", "components", "children"});
@@ -223,7 +229,8 @@ private:
     }
 
     GameObject& BuildTemplateInstance(const nlohmann::json& entry, const std::string& pointer,
-                                      GameObject* parent, const nlohmann::json& nameValue) {
+                                      GameObject* parent, const nlohmann::json& nameValue,
+                                      const Scope& outer) {
         RejectUnknownKeys(entry, pointer, {"template", "name", "active", "layer", "tag", "position", "rotation", "scale"});
         if (!nameValue.is_string()) throw ContentError(pointer + "/template", "expected a template name");
         const auto name = nameValue.get<std::string>();
@@ -236,15 +243,16 @@ private:
         // The copy's own references resolve inside the copy.
         Scope& scope = NewScope();
         scope.isTemplate = true;
+        scope.outer = &outer;
+        scope.placedAt = pointer;
+        scope.templateName = name;
         templateStack_.push_back(name);
         GameObject* built_root = nullptr;
         try {
             built_root = &BuildObject(*document, "", parent, scope);
         } catch (const ContentError& e) {
             templateStack_.pop_back();
-            throw ContentError(pointer + "/template",
-                               "in template '" + name + "' at " + (e.pointer().empty() ? "/" : e.pointer()) +
-                                   ": " + e.what());
+            throw InPlacedCopy(scope, e);
         }
         templateStack_.pop_back();
         built_root->templateName_ = name;
@@ -289,48 +297,75 @@ private:
         return nullptr;
     }
 
+    // A fault inside a template copy, told in terms of the file the copy was placed in.
+    static ContentError InPlacedCopy(const Scope& copy, const ContentError& fault) {
+        return ContentError(copy.placedAt + "/template",
+                            "in template '" + copy.templateName + "' at " +
+                                (fault.pointer().empty() ? "/" : fault.pointer()) + ": " +
+                                fault.what());
+    }
+
     void Resolve() {
         for (const auto& ref : pending_) {
-            std::string path;
-            std::string className;
-            if (ref.value.is_string()) {
-                path = ref.value.get<std::string>();
-            } else if (ref.value.is_object() && ref.value.contains("object") && ref.value["object"].is_string()) {
-                path = ref.value["object"].get<std::string>();
-                if (ref.value.contains("component")) {
-                    if (!ref.value["component"].is_string())
-                        throw ContentError(ref.pointer + "/component", "expected a class name");
-                    className = ref.value["component"].get<std::string>();
-                }
-                for (const auto& [key, v] : ref.value.items()) {
-                    if (key != "object" && key != "component")
-                        throw ContentError(ref.pointer + "/" + key, "unknown key '" + key + "'");
-                }
-            } else {
-                throw ContentError(ref.pointer, "expected an object path or {\"object\": path, \"component\": class}");
+            try {
+                ResolveOne(ref);
+            } catch (const ContentError& fault) {
+                // Copies resolve with the whole file, after their own build has returned.
+                ContentError error = fault;
+                for (const Scope* s = ref.scope; s && s->outer; s = s->outer)
+                    error = InPlacedCopy(*s, error);
+                throw error;
             }
-            GameObject* target = FindPath(*ref.scope, path);
-            if (!target) throw ContentError(ref.pointer, "dangling reference: no object '" + path + "'");
-            if (!ref.componentType) {
-                if (!className.empty())
-                    throw ContentError(ref.pointer, "this field refers to an object, not a component");
-                ref.set(target, nullptr);
-                continue;
-            }
-            Component* match = nullptr;
-            for (const auto& c : target->components()) {
-                if (!ref.matches(*c)) continue;
-                if (!className.empty() && loader_.components_.NameOf(typeid(*c)) != className) continue;
-                match = c.get();
-                break;
-            }
-            if (!match) {
-                const std::string wanted = className.empty() ? ShortTypeName(*ref.componentType) : className;
-                throw ContentError(ref.pointer, "dangling reference: object '" + path + "' has no " + wanted);
-            }
-            ref.set(target, match);
         }
         pending_.clear();
+    }
+
+    void ResolveOne(const PendingReference& ref) {
+        std::string path;
+        std::string className;
+        if (ref.value.is_string()) {
+            path = ref.value.get<std::string>();
+        } else if (ref.value.is_object() && ref.value.contains("object") &&
+                   ref.value["object"].is_string()) {
+            path = ref.value["object"].get<std::string>();
+            if (ref.value.contains("component")) {
+                if (!ref.value["component"].is_string())
+                    throw ContentError(ref.pointer + "/component", "expected a class name");
+                className = ref.value["component"].get<std::string>();
+            }
+            for (const auto& [key, v] : ref.value.items()) {
+                if (key != "object" && key != "component")
+                    throw ContentError(ref.pointer + "/" + key, "unknown key '" + key + "'");
+            }
+        } else {
+            throw ContentError(
+                ref.pointer, "expected an object path or {\"object\": path, \"component\": class}");
+        }
+        GameObject* target = FindPath(*ref.scope, path);
+        if (!target)
+            throw ContentError(ref.pointer, "dangling reference: no object '" + path + "'");
+        if (!ref.componentType) {
+            if (!className.empty())
+                throw ContentError(ref.pointer, "this field refers to an object, not a component");
+            ref.set(target, nullptr);
+            return;
+        }
+        Component* match = nullptr;
+        for (const auto& c : target->components()) {
+            if (!ref.matches(*c))
+                continue;
+            if (!className.empty() && loader_.components_.NameOf(typeid(*c)) != className)
+                continue;
+            match = c.get();
+            break;
+        }
+        if (!match) {
+            const std::string wanted =
+                className.empty() ? ShortTypeName(*ref.componentType) : className;
+            throw ContentError(ref.pointer,
+                               "dangling reference: object '" + path + "' has no " + wanted);
+        }
+        ref.set(target, match);
     }
 
     ContentLoader& loader_;

@@ -201,8 +201,17 @@ void Fields::ReadValue(const nlohmann::json& value, const std::string& pointer, 
             static_assert(std::is_base_of_v<Component, Target>, "Ref fields name objects or components");
             context_.DeferObjectReference(
                 value, pointer,
-                [slot](GameObject*, Component* c) { *slot = Ref<Target>(dynamic_cast<Target*>(c)); },
-                &typeid(Target), [](Component& c) { return dynamic_cast<Target*>(&c) != nullptr; });
+                [slot](GameObject*, Component* c) {
+                    *slot = Ref<Target>(dynamic_cast<Target*>(c));
+                },
+                &typeid(Target),
+                [](Component& c) {
+                    if constexpr (std::is_same_v<Target, Component>) {
+                        return true;
+                    } else {
+                        return dynamic_cast<Target*>(&c) != nullptr;
+                    }
+                });
         }
     } else if constexpr (IsTemplateRef<T>::value) {
         if (value.is_null()) {

@@ -187,14 +187,17 @@ std::vector<std::shared_ptr<Asset>> ResourceStore::LoadAllDataAssets(std::string
     const auto dir = folder.empty() ? root_ : root_ / std::string(folder);
     std::error_code ec;
     if (!std::filesystem::is_directory(dir, ec)) return found;
-    std::vector<std::filesystem::path> files;
+    // By store path, as the assets name themselves: file names with extensions sort otherwise.
+    std::vector<std::pair<std::string, std::filesystem::path>> files;
     for (auto it = std::filesystem::recursive_directory_iterator(dir, ec);
          !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
-        if (it->is_regular_file() && it->path().extension() == ".asset") files.push_back(it->path());
+        if (it->is_regular_file() && it->path().extension() == ".asset")
+            files.emplace_back(StorePathOf(root_, it->path()), it->path());
     }
     std::sort(files.begin(), files.end());
-    for (const auto& file : files) {
-        if (auto asset = LoadDataAsset(StorePathOf(root_, file), file)) found.push_back(std::move(asset));
+    for (const auto& [path, file] : files) {
+        if (auto asset = LoadDataAsset(path, file))
+            found.push_back(std::move(asset));
     }
     return found;
 }

@@ -1,0 +1,7 @@
+#pragma once
+namespace engine {
+class Runtime;
+// The camera, virtual cameras and the camera brain ("Camera", "CinemachineVirtualCamera" (also
+// "VirtualCamera"), "CameraBrain").
+void InstallCameras(Runtime& runtime);
+}  // namespace engine

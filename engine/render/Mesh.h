@@ -1,0 +1,72 @@
+#pragma once
+// Triangle meshes for renderers. The game draws only procedural primitives, named in content
+// with their parameters (every parameter is optional):
+//   {"primitive": "box",        "size": [x, y, z]}                                  1×1×1
+//   {"primitive": "roundedBox", "size": [x, y, z], "radius": r, "segments": n}      r 0.1, n 4
+//   {"primitive": "sphere",     "radius": r, "segments": n, "rings": m}             0.5, 24, 12
+//   {"primitive": "capsule",    "radius": r, "height": h, "segments": n, "rings": m} 0.5, 2, 24, 6
+//   {"primitive": "cylinder",   "radius": r, "height": h, "segments": n}            0.5, 2, 24
+//   {"primitive": "plane",      "size": [x, z], "segments": n}   in x-z facing +y,  10×10, 1
+//   {"primitive": "quad",       "size": [x, y]}                  in x-y facing -z,  1×1
+// A renderer may also name a primitive alone: "mesh": "sphere". Every primitive is centred on
+// its origin; round ones stand along y. A capsule is never shorter than its two caps.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+namespace engine {
+
+class Fields;
+
+// An axis-aligned box, as a centre and half sizes.
+struct MeshBounds {
+    glm::vec3 center{0.0f};
+    glm::vec3 extents{0.0f};
+
+    glm::vec3 min() const { return center - extents; }
+    glm::vec3 max() const { return center + extents; }
+    glm::vec3 size() const { return extents * 2.0f; }
+    static MeshBounds FromMinMax(glm::vec3 min, glm::vec3 max) {
+        return {(min + max) * 0.5f, (max - min) * 0.5f};
+    }
+};
+
+// Which primitive, with which parameters; also the key of the mesh cache.
+struct MeshSpec {
+    std::string primitive = "box";
+    glm::vec3 size{1.0f};  // plane and quad use x and y
+    float radius = 0.5f;   // a rounded box's corner radius
+    float height = 2.0f;
+    int segments =
+        24;          // around a round primitive; per corner of a rounded box; per side of a plane
+    int rings = 12;  // from pole to pole of a sphere; per cap of a capsule
+
+    // The primitive with its default parameters; nullopt for an unknown name.
+    static std::optional<MeshSpec> Defaults(std::string_view primitive);
+    static bool IsPrimitive(std::string_view primitive) { return Defaults(primitive).has_value(); }
+
+    void Read(Fields& fields);
+    // What is wrong with the parameters, or "" when they make a mesh.
+    std::string Fault() const;
+    // The primitive and the parameters it uses, in a fixed format.
+    std::string Key() const;
+};
+
+// Vertices with one normal and one texture coordinate each, and triangles as index triples.
+// Seen from outside, cross(b - a, c - a) of a triangle (a, b, c) points outwards: clockwise in
+// the engine's left-handed frame (x right, y up, z forward), as the front-end expects.
+struct Mesh {
+    std::string key;
+    std::vector<glm::vec3> vertices;
+    std::vector<glm::vec3> normals;
+    std::vector<glm::vec2> uvs;
+    std::vector<std::uint32_t> indices;
+    MeshBounds bounds;  // of the vertices, in the mesh's own space
+
+    int triangleCount() const { return static_cast<int>(indices.size() / 3); }
+};
+
+}  // namespace engine

@@ -1,0 +1,146 @@
+#include <algorithm>
+#include <charconv>
+
+#include "engine/Content.h"
+#include "engine/render/Mesh.h"
+
+namespace engine {
+
+namespace {
+
+bool UsesSize(const std::string& p) {
+    return p == "box" || p == "roundedBox" || p == "plane" || p == "quad";
+}
+bool IsFlat(const std::string& p) {
+    return p == "plane" || p == "quad";
+}
+bool UsesRadius(const std::string& p) {
+    return p != "box" && !IsFlat(p);
+}
+bool UsesHeight(const std::string& p) {
+    return p == "capsule" || p == "cylinder";
+}
+bool UsesSegments(const std::string& p) {
+    return p != "box" && p != "quad";
+}
+bool UsesRings(const std::string& p) {
+    return p == "sphere" || p == "capsule";
+}
+
+// The shortest text that reads back as the same float.
+std::string Number(float value) {
+    char text[32];
+    const auto end = std::to_chars(text, text + sizeof text, value).ptr;
+    return std::string(text, end);
+}
+
+}  // namespace
+
+std::optional<MeshSpec> MeshSpec::Defaults(std::string_view primitive) {
+    MeshSpec spec;
+    spec.primitive = std::string(primitive);
+    if (primitive == "box")
+        return spec;
+    if (primitive == "roundedBox") {
+        spec.radius = 0.1f;
+        spec.segments = 4;
+        return spec;
+    }
+    if (primitive == "sphere")
+        return spec;
+    if (primitive == "capsule") {
+        spec.rings = 6;
+        return spec;
+    }
+    if (primitive == "cylinder")
+        return spec;
+    if (primitive == "plane") {
+        spec.size = {10.0f, 10.0f, 0.0f};
+        spec.segments = 1;
+        return spec;
+    }
+    if (primitive == "quad") {
+        spec.size = {1.0f, 1.0f, 0.0f};
+        return spec;
+    }
+    return std::nullopt;
+}
+
+void MeshSpec::Read(Fields& fields) {
+    std::string name = primitive;
+    fields.Require("primitive", name);
+    const auto defaults = Defaults(name);
+    if (!defaults)
+        throw ContentError(fields.pointer() + "/primitive",
+                           "unknown mesh primitive '" + name + "'");
+    *this = *defaults;
+    // Only the parameters the primitive uses are read; any other is an unknown field.
+    if (UsesSize(primitive)) {
+        if (IsFlat(primitive)) {
+            glm::vec2 flat(size);
+            fields.Get("size", flat);
+            size = {flat, 0.0f};
+        } else {
+            fields.Get("size", size);
+        }
+    }
+    if (UsesRadius(primitive))
+        fields.Get("radius", radius);
+    if (UsesHeight(primitive))
+        fields.Get("height", height);
+    if (UsesSegments(primitive))
+        fields.Get("segments", segments);
+    if (UsesRings(primitive))
+        fields.Get("rings", rings);
+    if (const auto fault = Fault(); !fault.empty())
+        throw ContentError(fields.pointer(), fault);
+}
+
+std::string MeshSpec::Fault() const {
+    if (!IsPrimitive(primitive))
+        return "unknown mesh primitive '" + primitive + "'";
+    if (UsesSize(primitive)) {
+        const int axes = IsFlat(primitive) ? 2 : 3;
+        for (int i = 0; i < axes; ++i) {
+            if (!(size[i] > 0.0f))
+                return primitive + ": sizes must be greater than 0";
+        }
+    }
+    if (primitive == "roundedBox") {
+        const float smallestHalf = std::min({size.x, size.y, size.z}) * 0.5f;
+        if (!(radius >= 0.0f && radius <= smallestHalf))
+            return "roundedBox: the radius must lie between 0 and half the smallest size";
+    } else if (UsesRadius(primitive) && !(radius > 0.0f)) {
+        return primitive + ": the radius must be greater than 0";
+    }
+    if (UsesHeight(primitive) && !(height > 0.0f))
+        return primitive + ": the height must be greater than 0";
+    const bool round = primitive == "sphere" || primitive == "capsule" || primitive == "cylinder";
+    if (UsesSegments(primitive) && segments < (round ? 3 : 1))
+        return primitive + ": at least " + std::string(round ? "3" : "1") + " segments";
+    if (primitive == "sphere" && rings < 2)
+        return "sphere: at least 2 rings";
+    if (primitive == "capsule" && rings < 1)
+        return "capsule: at least 1 ring per cap";
+    return "";
+}
+
+std::string MeshSpec::Key() const {
+    std::string key = primitive;
+    if (UsesSize(primitive)) {
+        key += " size=" + Number(size.x) + "," + Number(size.y);
+        if (!IsFlat(primitive))
+            key += "," + Number(size.z);
+    }
+    if (UsesRadius(primitive))
+        key += " radius=" + Number(radius);
+    if (UsesHeight(primitive))
+        key += " height=" + Number(height);
+    if (UsesSegments(primitive))
+        key += " segments=" + std::to_string(segments);
+    if (UsesRings(primitive))
+        key += " rings=" + std::to_string(rings);
+    return key;
+}
+
+}  // namespace engine

@@ -8,6 +8,13 @@ namespace game {
 
 void RegisterGameTypes(engine::Runtime& runtime);
 
+// One per group of classes, each in its group's Register file.
+void RegisterMatchFlowTypes(engine::Runtime& runtime);     // rounds, units, body feedback
+void RegisterPillTypes(engine::Runtime& runtime);          // pill kinds, boxes, pills, pop-up sources
+void RegisterOpponentTypes(engine::Runtime& runtime);      // the computer opponent
+void RegisterPresentationTypes(engine::Runtime& runtime);  // cameras, screen effects, HUD
+void RegisterChannelTypes(engine::Runtime& runtime);       // the host bridge
+
 // The scene every start of the game passes through first.
 inline constexpr const char* kFirstScene = "health";
 

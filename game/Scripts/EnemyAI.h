@@ -1,0 +1,35 @@
+#pragma once
+// The computer opponent: its questions about the table and its turn.
+#include <cstdint>
+#include <vector>
+
+#include "engine/Engine.h"
+#include "game/Framework/SingletonBehaviour.h"
+
+class Pill;
+class Unit;
+
+class EnemyAI : public Framework::SingletonBehaviour<EnemyAI> {
+public:
+    void Start() override;
+
+    // Pill assessment.
+    bool NeedAndCanTakeTolerance(const std::vector<engine::Ref<Pill>>& currentPillOptions) const;
+    bool KillerPillsBeenTaken(const std::vector<engine::Ref<Pill>>& currentPillOptions) const;
+    std::vector<engine::Ref<Pill>> NonKillerPillOptions(const std::vector<engine::Ref<Pill>>& currentPillOptions) const;
+    std::int32_t HighestSafePillTolerance() const;
+    std::int32_t HighestPillTolerance() const;
+
+    // The turn.
+    void EnemyDecisions();
+    engine::Routine EnemyDecisionsRoutine();
+    // The item pass before the pill choice (the items themselves come with the item offer).
+    engine::Routine UseItemsRoutine();
+
+    engine::Ref<Unit> AssignedUnit() const { return _assignedUnit; }
+
+private:
+    engine::Ref<Pill> ChooseByRules() const;
+
+    engine::Ref<Unit> _assignedUnit;
+};

@@ -1,0 +1,52 @@
+#pragma once
+// One candy on the table: hovered, chosen, carried to the taker and swallowed.
+#include <memory>
+
+#include "engine/Engine.h"
+#include "engine/input/PointerHandlers.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/Material.h"
+#include "engine/render/Renderer.h"
+
+class PillData;
+class Unit;
+
+class Pill : public engine::Component,
+             public engine::PointerEnterHandler,
+             public engine::PointerExitHandler,
+             public engine::PointerUpHandler {
+public:
+    bool isExit = false;
+
+    void Read(engine::Fields& fields) override;
+    void Start() override;
+    void OnPointerEnter() override;
+    void OnPointerExit() override;
+    void OnPointerUp() override;
+
+    const std::shared_ptr<PillData>& AssignedPillData() const { return _pillData; }
+    bool IsKillerPill() const { return _isKillerPill; }
+    bool IsHealthPill() const { return _isHealthPill; }
+    engine::Ref<engine::Rigidbody> RB() const { return _rb; }
+    void SetAsKillerPill() { _isKillerPill = true; }
+    void SetAsHealthPill() { _isHealthPill = true; }
+
+    void ChoosePill();
+    engine::Routine ChoosePillRoutine();
+    engine::Routine PerformPillEffects(engine::Ref<Unit> unit);
+    void ChangeMaterial();
+
+    engine::Ref<engine::Renderer> MeshRenderer() const { return _meshRenderer; }
+
+private:
+    // The hover, leave and release handlers act only while this holds.
+    bool CommonGuard() const;
+
+    std::shared_ptr<PillData> _pillData;
+    bool _isKillerPill = false;
+    bool _isHealthPill = false;
+    engine::Ref<engine::Rigidbody> _rb;
+    engine::Ref<engine::Renderer> _meshRenderer;
+    std::shared_ptr<engine::Material> _happyPillMaterial;
+    std::shared_ptr<engine::Material> _sadPillMaterial;
+};

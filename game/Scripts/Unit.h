@@ -1,0 +1,108 @@
+#pragma once
+// One side of the table: health, tolerance, items, knowledge of pills, and the body that shows
+// it all.
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/Engine.h"
+#include "engine/animation/Animator.h"
+#include "engine/render/Material.h"
+#include "engine/render/Renderer.h"
+
+class Item;
+class InventorySlot;
+class Pill;
+class Bump;
+class HealthIcon;
+class ToleranceIcon;
+
+class Unit : public engine::Component {
+public:
+    void Read(engine::Fields& fields) override;
+    void Start() override;
+    void Update() override;  // the vein drive
+
+    // Vitals.
+    std::int32_t CurrentTolerance() const { return _currentTolerance; }
+    std::int32_t CurrentHealth() const { return _currentHealth; }
+    bool HasVaccine() const { return _hasVaccine; }
+    engine::Routine UpdateHealth(std::int32_t healthAmountChange);
+    engine::Routine InfluenceToleranceRoutine(std::int32_t toleranceInfluence);
+    void ResetTolerance();
+    void CHICK_AddHealth(std::int32_t healthAmountChange);
+    void SetVaccine() { _hasVaccine = true; }
+
+    // Body points.
+    engine::Ref<engine::Transform> GrabPosition() const { return _grabPosition; }
+    engine::Ref<engine::Transform> UseItemPosition() const { return _useItemPosition; }
+    engine::Ref<engine::Transform> VaccineTransform() const { return _vaccineTransform; }
+
+    // Items and knowledge (the item operations come with the item offer).
+    std::vector<engine::Ref<Item>>& ChosenItems() { return _chosenItems; }
+    std::vector<engine::Ref<Item>>& ItemOptions() { return _itemsOptions; }
+    bool HasChosenItemOption() const { return _hasChosenItemOption; }
+    engine::Ref<Item> CurrentlyUsingItem() const { return _currentlyUsingItem; }
+    void SetCurrentlyUsingItem(const engine::Ref<Item>& item) { _currentlyUsingItem = item; }
+    std::vector<engine::Ref<Pill>>& KnownSafePills() { return _knownSafePills; }
+    std::vector<engine::Ref<Pill>>& KnownKillerPills() { return _knownKillerPills; }
+    void AddKnownSafePill(const engine::Ref<Pill>& pill) { _knownSafePills.push_back(pill); }
+    void AddKnownKillerPill(const engine::Ref<Pill>& pill) { _knownKillerPills.push_back(pill); }
+    void RemoveKnownSafePill(const engine::Ref<Pill>& pill);
+    void RemoveKnownKillerPill(const engine::Ref<Pill>& pill);
+
+    // Body feedback.
+    void CreateInstancesOfMaterials();
+    void IncreaseVeins() { _currentVeinsTarget += 0.1f; }
+    void IncreaseBumps();
+    void AssignBump(const engine::Ref<Bump>& bump) { _bumps.push_back(bump); }
+    void StartEatAnimation();
+    void EndEatAnimation();
+    void AssignHealthIcon(const engine::Ref<HealthIcon>& icon) { _healthIcons.push_back(icon); }
+    void AssignToleranceIcon(const engine::Ref<ToleranceIcon>& icon) { _toleranceIcons.push_back(icon); }
+
+    // For tests and the front-end: what the body shows.
+    float CurrentVeins() const { return _currentVeins; }
+    float CurrentVeinsTarget() const { return _currentVeinsTarget; }
+    const std::vector<engine::Ref<Bump>>& Bumps() const { return _bumps; }
+    const std::vector<engine::Ref<HealthIcon>>& HealthIcons() const { return _healthIcons; }
+    const std::vector<engine::Ref<ToleranceIcon>>& ToleranceIcons() const { return _toleranceIcons; }
+    const std::shared_ptr<engine::Material>& EyeMaterial() const { return _eyeMaterial; }
+
+private:
+    bool IsPlayer() const;
+    void RefreshHealthIcons();
+    void RefreshToleranceIcons();
+
+    std::int32_t _tolerance = 0;
+    std::int32_t _currentTolerance = 0;
+    std::int32_t _health = 0;
+    std::int32_t _currentHealth = 0;
+    engine::Ref<engine::Animator> _characterAnimator;
+    engine::Ref<engine::Transform> _grabPosition;
+    engine::Ref<engine::Transform> _useItemPosition;
+    std::vector<engine::Ref<Item>> _chosenItems;
+    engine::Ref<engine::Animator> _trayAnim;
+    std::vector<engine::Ref<Item>> _itemsOptions;
+    std::vector<engine::Ref<engine::Transform>> _itemOptionTransforms;
+    bool _hasChosenItemOption = false;
+    std::int32_t _numberOfItemsChosen = 0;
+    std::vector<engine::Ref<InventorySlot>> _inventorySlots;
+    engine::Ref<Item> _currentlyUsingItem;
+    engine::TemplateRef<HealthIcon> _healthIconTemplate;
+    engine::Ref<engine::Transform> _healthIconsParent;
+    std::vector<engine::Ref<HealthIcon>> _healthIcons;
+    engine::TemplateRef<ToleranceIcon> _toleranceIconTemplate;
+    engine::Ref<engine::Transform> _toleranceIconsParent;
+    std::vector<engine::Ref<ToleranceIcon>> _toleranceIcons;
+    engine::Ref<engine::SkinnedMeshRenderer> _characterSkinMeshRenderer;
+    std::vector<engine::Ref<engine::SkinnedMeshRenderer>> _eyeSkinMeshRenderers;
+    std::shared_ptr<engine::Material> _eyeMaterial;
+    float _currentVeinsTarget = 0.0f;
+    float _currentVeins = 0.0f;
+    std::vector<engine::Ref<Bump>> _bumps;
+    bool _hasVaccine = false;
+    engine::Ref<engine::Transform> _vaccineTransform;
+    std::vector<engine::Ref<Pill>> _knownSafePills;
+    std::vector<engine::Ref<Pill>> _knownKillerPills;
+};

@@ -1,0 +1,58 @@
+#pragma once
+// The game's only way to call the host activity: one operation per host method. In test mode,
+// and anywhere off the device, every query answers locally and every video completes at once.
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "engine/Engine.h"
+#include "engine/ui/Event.h"
+
+class Constant : public engine::Component {
+public:
+    static engine::Ref<Constant> instance;
+
+    bool isTest = true;
+    std::int32_t nStatus = 0;
+    bool bAdProj = true;
+    bool bReward = true;
+    bool bOrder = false;
+    std::int32_t nPlan = 0;
+    std::string sChannel = "xiaomi";
+    std::int32_t nAge = 8;
+    std::unique_ptr<engine::Event> rewardEvent;
+    std::unique_ptr<engine::Event> orderEvent;
+    // Settings: what getRuanZhu answers off the device, and the address clickKF hands the host.
+    std::string copyrightHolder;
+    std::string customerServiceContact;
+
+    void Read(engine::Fields& fields) override;
+    void Awake() override;
+
+    std::int32_t getStatus();
+    bool getAdProj();
+    bool getReward();
+    bool getOrder();
+    std::string getChannel();
+    std::int32_t getAge();
+    std::int32_t getPlan();
+    std::string getRuanZhu();
+
+    void openVideo(std::function<void()> call);
+    void pay(std::int32_t num, std::function<void()> call);
+    void changeState(std::int32_t num);
+    void showTip(const std::string& s);
+    void moreGame();
+    void clickYS();
+    void clickKF();
+    void exit();
+    void wuchu();
+    void openNativeIcon() {}
+    void closeNativeIcon() {}
+
+    void RegisterHooks(engine::HookTable& hooks) override;
+
+private:
+    // Not in test mode and on the device: the host is really called.
+    bool OnDevice() const;
+};

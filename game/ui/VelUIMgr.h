@@ -1,0 +1,27 @@
+#pragma once
+// The match's on-screen controls: the round tip line, the settings button and panel that pause
+// the game, and the reward button.
+#include <string>
+
+#include "engine/Engine.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+#include "game/Framework/SingletonBehaviour.h"
+
+class VelUIMgr : public Framework::SingletonBehaviour<VelUIMgr> {
+public:
+    engine::Ref<engine::Text> roundTipText;
+    engine::Ref<engine::Button> settingbtn;
+    engine::Ref<engine::GameObject> settingPanel;
+    engine::Ref<engine::Button> rewardBtn;
+    engine::Ref<engine::Button> backGameBtn;
+    engine::Ref<engine::Button> backMainbtn;
+
+    void Read(engine::Fields& fields) override;
+    void Start() override;
+
+    void SetRoundTipText(bool isPlay);
+    void SetRoundTipText(const std::string& text);
+    void SettingPanelE(bool isO);
+    void GamePause(bool isPaused);
+};

@@ -5,8 +5,11 @@
 namespace game {
 
 void RegisterGameTypes(engine::Runtime& runtime) {
-    // Each component and data-asset class of the game is added here as it is written.
-    (void)runtime;
+    RegisterMatchFlowTypes(runtime);
+    RegisterPillTypes(runtime);
+    RegisterOpponentTypes(runtime);
+    RegisterPresentationTypes(runtime);
+    RegisterChannelTypes(runtime);
 }
 
 }  // namespace game

@@ -1,13 +1,18 @@
 #include "engine/BuiltIns.h"
 
 #include "engine/Runtime.h"
+#include "engine/animation/InstallAnimation.h"
+#include "engine/camera/InstallCameras.h"
+#include "engine/input/InstallInput.h"
+#include "engine/render/InstallRendering.h"
 
 namespace engine {
 
 void InstallBuiltIns(Runtime& runtime) {
-    // The platform services (physics, input, cameras, rendering, animation, UI, audio) install
-    // themselves here as they are added.
-    (void)runtime;
+    InstallRendering(runtime);
+    InstallCameras(runtime);
+    InstallAnimation(runtime);
+    InstallInput(runtime);
 }
 
 }  // namespace engine

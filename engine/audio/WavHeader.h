@@ -1,0 +1,32 @@
+#pragma once
+// What the header of a PCM .wav file says about its sound: enough to know a clip's length
+// without decoding it. Other encodings (compressed, floating point) are refused.
+#include <cstdint>
+#include <filesystem>
+#include <istream>
+#include <optional>
+#include <string>
+
+namespace engine {
+
+struct WavInfo {
+    int channels = 0;
+    int sampleRate = 0;
+    int bitsPerSample = 0;
+    std::uint64_t frames = 0;  // samples per channel
+    double seconds() const {
+        return sampleRate > 0 ? static_cast<double>(frames) / sampleRate : 0.0;
+    }
+};
+
+struct WavHeader {
+    std::optional<WavInfo> info;
+    std::string error;  // why there is no info
+};
+
+// Reads the chunks up to the sound data; a data chunk longer than what follows it counts only
+// the bytes that are there.
+WavHeader ReadWavHeader(std::istream& in);
+WavHeader ReadWavFile(const std::filesystem::path& file);
+
+}  // namespace engine

@@ -1,0 +1,124 @@
+// Clip lengths come from the headers of PCM .wav files.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <sstream>
+#include <string>
+
+#include "engine/Runtime.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/InstallAudio.h"
+#include "engine/audio/WavHeader.h"
+
+namespace {
+
+std::string U32(std::uint32_t v) {
+    return {static_cast<char>(v & 0xFF), static_cast<char>(v >> 8 & 0xFF),
+            static_cast<char>(v >> 16 & 0xFF), static_cast<char>(v >> 24 & 0xFF)};
+}
+std::string U16(std::uint16_t v) {
+    return {static_cast<char>(v & 0xFF), static_cast<char>(v >> 8)};
+}
+std::string Chunk(const std::string& id, const std::string& body, std::uint32_t declared = 0) {
+    return id + U32(declared ? declared : static_cast<std::uint32_t>(body.size())) + body +
+           (body.size() % 2 ? std::string(1, '\0') : "");
+}
+std::string Fmt(std::uint16_t encoding, std::uint16_t channels, std::uint32_t rate,
+                std::uint16_t bits) {
+    const std::uint16_t block = static_cast<std::uint16_t>(channels * bits / 8);
+    return Chunk("fmt ", U16(encoding) + U16(channels) + U32(rate) + U32(rate * block) +
+                             U16(block) + U16(bits));
+}
+std::string Riff(const std::string& chunks) {
+    return "RIFF" + U32(static_cast<std::uint32_t>(4 + chunks.size())) + "WAVE" + chunks;
+}
+
+engine::WavHeader Parse(const std::string& bytes) {
+    std::istringstream in(bytes);
+    return engine::ReadWavHeader(in);
+}
+
+TEST(AudioWavHeader, ReadsTheLengthOfPcmSound) {
+    const struct {
+        const char* name;
+        std::string bytes;
+        int channels, rate, bits;
+        std::uint64_t frames;
+    } cases[] = {
+        {"mono 8-bit", Riff(Fmt(1, 1, 8000, 8) + Chunk("data", std::string(4000, '\x80'))), 1, 8000,
+         8, 4000},
+        {"stereo 16-bit after a list chunk of odd size",
+         Riff(Fmt(1, 2, 22050, 16) + Chunk("LIST", std::string(5, 'x')) +
+              Chunk("data", std::string(8820, '\0'))),
+         2, 22050, 16, 2205},
+        {"a data chunk longer than the file counts what is there",
+         Riff(Fmt(1, 1, 1000, 16) + Chunk("data", std::string(300, '\0'), 0xFFFFFFFF)), 1, 1000, 16,
+         150},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto header = Parse(c.bytes);
+        ASSERT_TRUE(header.info) << header.error;
+        EXPECT_EQ(header.info->channels, c.channels);
+        EXPECT_EQ(header.info->sampleRate, c.rate);
+        EXPECT_EQ(header.info->bitsPerSample, c.bits);
+        EXPECT_EQ(header.info->frames, c.frames);
+    }
+}
+
+TEST(AudioWavHeader, RefusesWhatItCannotTime) {
+    const struct {
+        const char* name;
+        std::string bytes;
+        const char* error;
+    } cases[] = {
+        {"floating point", Riff(Fmt(3, 1, 8000, 32) + Chunk("data", std::string(64, '\0'))),
+         "not PCM"},
+        {"no data chunk", Riff(Fmt(1, 1, 8000, 8)), "no data chunk"},
+        {"data before fmt", Riff(Chunk("data", "abcd") + Fmt(1, 1, 8000, 8)),
+         "data chunk before the fmt chunk"},
+        {"not a wave file", "RIFF" + U32(4) + "AVI ", "not a RIFF WAVE file"},
+        {"cut short", "RIF", "too short"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto header = Parse(c.bytes);
+        EXPECT_FALSE(header.info);
+        EXPECT_NE(header.error.find(c.error), std::string::npos) << header.error;
+    }
+}
+
+class AudioClipAsset : public ::testing::Test {
+  protected:
+    AudioClipAsset() { engine::InstallAudio(runtime); }
+    engine::Runtime runtime{[] {
+        engine::RuntimeOptions options;
+        options.contentDir = SUGARDUEL_TEST_FIXTURES "/audio/content";
+        options.echoLog = false;
+        return options;
+    }()};
+};
+
+TEST_F(AudioClipAsset, TakesItsLengthFromTheFileUnlessAuthored) {
+    const auto blip = runtime.resources().Load<engine::AudioClip>("Sounds/Blip");
+    ASSERT_TRUE(blip);
+    EXPECT_EQ(blip->name(), "Blip");
+    EXPECT_FLOAT_EQ(blip->length, 0.25f);  // 2000 frames at 8000 Hz
+    EXPECT_EQ(blip->frequency, 8000);
+    EXPECT_EQ(blip->channels, 1);
+
+    const auto hum =
+        runtime.resources().Load<engine::AudioClip>("Sounds/Hum");  // its file is not there
+    ASSERT_TRUE(hum);
+    EXPECT_EQ(hum->length, 2.5f);
+    EXPECT_TRUE(runtime.log().Lines().empty());
+
+    const auto lost = runtime.resources().Load<engine::AudioClip>("Sounds/Lost");
+    ASSERT_TRUE(lost);
+    EXPECT_EQ(lost->length, 0.0f);
+    EXPECT_EQ(runtime.log().CountContaining(engine::LogLevel::Error,
+                                            "AudioClip 'Sounds/Lost': cannot read"),
+              1u);
+}
+
+}  // namespace

@@ -167,7 +167,12 @@ void World::RunStarts() {
     pendingStart_.clear();
     for (auto& ref : pending) {
         Component* component = ref.TryGet();
-        if (!component || component->started_ || component->destroyPending_) continue;
+        if (!component || component->started_)
+            continue;
+        if (component->destroyPending_) {
+            pendingStart_.push_back(ref);  // it may yet be moved out of a dying tree
+            continue;
+        }
         if (!component->isActiveAndEnabled()) continue;  // queued again when it is enabled
         component->started_ = true;
         Call(*component, "Start", &Component::Start);
@@ -217,6 +222,17 @@ void World::EndOfFrame() {
         destroyQueue_.clear();
         for (auto& ref : objects) {
             if (GameObject* o = ref.TryGet()) DestroyNow(*o);
+        }
+    }
+    // An object moved out from under a destroyed parent within the frame was not destroyed
+    // with it: it lives on, and can be found and destroyed again.
+    if (anyFreed_) {
+        for (auto& object : objects_) {
+            if (object->control()->object == nullptr || !object->destroyPending_)
+                continue;
+            object->destroyPending_ = false;
+            for (auto& c : object->components_)
+                c->destroyPending_ = false;
         }
     }
     FreeDestroyed();

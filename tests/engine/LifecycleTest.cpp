@@ -190,6 +190,29 @@ TEST_F(ObjectLifecycle, DestroyFromAnUpdateLeavesTheReferenceTrueForTheRestOfThe
     EXPECT_EQ(Hooks("Probed").back(), (HookCall{"OnDestroy", 4}));
 }
 
+TEST_F(ObjectLifecycle, ChildMovedOutFromUnderADestroyedParentLivesOn) {
+    const auto family = runtime.Instantiate("Family");
+    GameObject& kid = family->transform().Find("Kid")->gameObject();
+    const Ref<GameObject> kidRef(kid);
+    GameObject& shelter = Spawn("Shelter");
+    engine::Destroy(*family);
+    kid.transform().SetParent(&shelter.transform());
+    runtime.Step();
+    EXPECT_FALSE(family);
+    ASSERT_TRUE(kidRef);
+    EXPECT_FALSE(kid.IsDestroyPending());
+    EXPECT_NE(shelter.transform().Find("Kid/Grandkid"), nullptr) << "found again, with its child";
+    EXPECT_TRUE(kid.GetComponent<Probe>()) << "and so are its components";
+    runtime.Step();
+    EXPECT_EQ(HookNames("Kid"), (Names{"Awake", "OnEnable", "Start"})) << "a Start held back";
+
+    // And it can still be destroyed later.
+    engine::Destroy(kid);
+    runtime.Step();
+    EXPECT_FALSE(kidRef);
+    EXPECT_EQ(HookCount("Grandkid", "OnDestroy"), 1u);
+}
+
 TEST_F(ObjectLifecycle, DelayedDestroyCountsScaledTime) {
     struct Case {
         float delay;

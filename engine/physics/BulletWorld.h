@@ -1,0 +1,99 @@
+#pragma once
+// Internal to the physics service: the Bullet world and the collision objects made from the
+// registered colliders and rigid bodies.
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include <btBulletDynamicsCommon.h>
+#include <glm/gtc/quaternion.hpp>
+#include <glm/vec3.hpp>
+
+#include "engine/physics/ColliderShape.h"
+#include "engine/physics/PhysicsService.h"
+
+namespace engine {
+
+class Transform;
+
+inline btVector3 ToBullet(glm::vec3 v) {
+    return btVector3(v.x, v.y, v.z);
+}
+inline btQuaternion ToBullet(glm::quat q) {
+    return btQuaternion(q.x, q.y, q.z, q.w);
+}
+inline glm::vec3 ToGlm(const btVector3& v) {
+    return glm::vec3(v.x(), v.y(), v.z());
+}
+inline glm::quat ToGlm(const btQuaternion& q) {
+    return glm::quat(q.w(), q.x(), q.y(), q.z());
+}
+
+// One collision object: a rigid body with all its colliders, or one static collider, or one
+// trigger. Its shape is colliders[0]'s alone, or a compound whose child i is colliders[i].
+struct PhysicsBody {
+    Rigidbody* rigidbody = nullptr;    // none for a static collider or a trigger
+    const Transform* frame = nullptr;  // the rigid body's object, or the collider's
+    std::vector<Collider*> colliders;
+    std::vector<ShapeKey> shapes;
+    bool trigger = false;
+    bool seen = false;  // still wanted, during a sync
+
+    std::vector<std::unique_ptr<btCollisionShape>> childShapes;
+    std::unique_ptr<btCompoundShape> compound;  // none for a single shape
+    btCollisionShape* shape = nullptr;          // what the body is made of
+    std::unique_ptr<btRigidBody> object;
+
+    // The object's pose as the body last saw or wrote it; a different pose was set by code.
+    glm::vec3 syncedPosition{0.0f};
+    glm::quat syncedRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    // What was last applied to the Bullet body, to notice changes.
+    bool kinematic = false;
+    float mass = 0.0f;
+    glm::vec3 gravity{0.0f};
+};
+
+struct PhysicsService::World {
+    World();
+    ~World();
+
+    btDefaultCollisionConfiguration configuration;
+    btCollisionDispatcher dispatcher{&configuration};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld dynamics{&dispatcher, &broadphase, &solver, &configuration};
+    glm::vec3 gravity{0.0f, -9.81f, 0.0f};
+
+    // Registered while enabled on an active object, in the order they came.
+    std::vector<Collider*> colliders;
+    std::vector<Rigidbody*> rigidbodies;
+    std::unordered_map<const GameObject*, Rigidbody*> rigidbodyOn;
+
+    std::vector<std::unique_ptr<PhysicsBody>> bodies;
+    // A body by its rigid body, a static collider or trigger by its collider.
+    std::unordered_map<const Object*, PhysicsBody*> bodyFor;
+
+    static PhysicsBody* BodyOf(const btCollisionObject* object) {
+        return static_cast<PhysicsBody*>(object->getUserPointer());
+    }
+    // The collider behind a hit on a body's child shape, or nullptr.
+    static Collider* ColliderOf(const btCollisionObject* object, int childIndex);
+
+    void Sync();
+    void Step(float dt);
+
+    Rigidbody* OwnerOf(const Collider& collider) const;
+    PhysicsBody* FindBody(const Rigidbody* rigidbody) const;
+    PhysicsBody* FindStatic(const Collider* collider) const;
+    void Build(Rigidbody* rigidbody, const Transform& frame, std::vector<Collider*> colliders,
+               std::vector<ShapeKey> shapes, bool trigger);
+    void Remove(PhysicsBody& body);
+    void RemoveBodiesWith(const Collider& collider);
+    void AddToWorld(PhysicsBody& body);
+    void ApplyMotion(PhysicsBody& body);
+    void FollowTransform(PhysicsBody& body);
+    void Place(PhysicsBody& body, glm::vec3 position, glm::quat rotation);
+    void WakeAround(const btCollisionObject& object);
+};
+
+}  // namespace engine

@@ -1,0 +1,150 @@
+// Ray and overlap queries against the physics world as it stands after a sync.
+#include <algorithm>
+#include <cmath>
+#include <unordered_set>
+
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+
+#include "engine/physics/BulletWorld.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsService.h"
+
+namespace engine {
+
+namespace {
+
+bool OnLayers(const Collider& collider, int layerMask) {
+    const int layer = collider.gameObject().layer();
+    return (static_cast<unsigned>(layerMask) >> static_cast<unsigned>(layer)) & 1u;
+}
+
+// Bodies with no collider of their own (a rigid body alone) are never found.
+bool HasColliders(const btBroadphaseProxy* proxy) {
+    const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    const PhysicsBody* body = PhysicsService::World::BodyOf(object);
+    return body && !body->colliders.empty();
+}
+
+class NearestOnRay final : public btCollisionWorld::RayResultCallback {
+  public:
+    explicit NearestOnRay(int layerMask) : layerMask_(layerMask) {
+        // The exact convex cast: the default one is off by a few millimetres on curved shapes.
+        m_flags = btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
+    }
+    bool needsCollision(btBroadphaseProxy* proxy) const override { return HasColliders(proxy); }
+
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& result,
+                             bool normalInWorldSpace) override {
+        // For a compound, Bullet reports which child was hit as the "triangle" index.
+        const int child = result.m_localShapeInfo ? result.m_localShapeInfo->m_triangleIndex : 0;
+        Collider* collider = PhysicsService::World::ColliderOf(result.m_collisionObject, child);
+        if (!collider || !OnLayers(*collider, layerMask_) ||
+            result.m_hitFraction >= m_closestHitFraction)
+            return m_closestHitFraction;
+        m_closestHitFraction = result.m_hitFraction;
+        m_collisionObject = result.m_collisionObject;
+        collider_ = collider;
+        normal_ = normalInWorldSpace
+                      ? result.m_hitNormalLocal
+                      : m_collisionObject->getWorldTransform().getBasis() * result.m_hitNormalLocal;
+        return m_closestHitFraction;
+    }
+
+    Collider* collider() const { return collider_; }
+    glm::vec3 normal() const { return glm::normalize(ToGlm(normal_)); }
+
+  private:
+    int layerMask_;
+    Collider* collider_ = nullptr;
+    btVector3 normal_{0, 0, 0};
+};
+
+class TouchingProbe final : public btCollisionWorld::ContactResultCallback {
+  public:
+    TouchingProbe(const btCollisionObject& probe, int layerMask)
+        : probe_(probe), layerMask_(layerMask) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override { return HasColliders(proxy); }
+
+    btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper* a, int,
+                             int indexA, const btCollisionObjectWrapper* b, int,
+                             int indexB) override {
+        // Bullet also reports near misses; only touching or overlapping counts.
+        if (point.getDistance() > 0.0f)
+            return 0;
+        const bool probeIsA = a->getCollisionObject() == &probe_;
+        const btCollisionObject* other =
+            probeIsA ? b->getCollisionObject() : a->getCollisionObject();
+        Collider* collider = PhysicsService::World::ColliderOf(other, probeIsA ? indexB : indexA);
+        if (collider && OnLayers(*collider, layerMask_))
+            found_.insert(collider);
+        return 0;
+    }
+
+    bool Found(const Collider* collider) const { return found_.count(collider) > 0; }
+
+  private:
+    const btCollisionObject& probe_;
+    int layerMask_;
+    std::unordered_set<const Collider*> found_;
+};
+
+}  // namespace
+
+std::optional<RaycastHit> PhysicsService::Raycast(const Ray& ray, float maxDistance,
+                                                  int layerMask) {
+    world_->Sync();
+    const float length = glm::length(ray.direction);
+    if (!(length > 0.0f) || !(maxDistance > 0.0f) || !std::isfinite(length))
+        return std::nullopt;
+    const glm::vec3 direction = ray.direction / length;
+
+    // Bullet wants an end point; going past the far side of everything in the world is enough,
+    // and a short ray keeps the hit distance precise.
+    btVector3 low, high;
+    world_->broadphase.getBroadphaseAabb(low, high);
+    float reach = 0.0f;
+    for (int corner = 0; corner < 8; ++corner) {
+        const glm::vec3 point((corner & 1) ? high.x() : low.x(), (corner & 2) ? high.y() : low.y(),
+                              (corner & 4) ? high.z() : low.z());
+        reach = std::max(reach, glm::length(point - ray.origin));
+    }
+    const float span = std::min(maxDistance, reach + 1.0f);
+
+    const btVector3 from = ToBullet(ray.origin);
+    const btVector3 to = ToBullet(ray.origin + direction * span);
+    NearestOnRay nearest(layerMask);
+    world_->dynamics.rayTest(from, to, nearest);
+    if (!nearest.collider())
+        return std::nullopt;
+
+    RaycastHit hit;
+    hit.collider = Ref<Collider>(nearest.collider());
+    hit.distance = nearest.m_closestHitFraction * span;
+    hit.point = ray.origin + direction * hit.distance;
+    hit.normal = nearest.normal();
+    return hit;
+}
+
+std::vector<Ref<Collider>> PhysicsService::OverlapSphere(glm::vec3 center, float radius,
+                                                         int layerMask) {
+    world_->Sync();
+    std::vector<Ref<Collider>> found;
+    if (!(radius >= 0.0f))
+        return found;
+
+    btSphereShape sphere(std::max(radius, 1e-4f));
+    btCollisionObject probe;
+    probe.setCollisionShape(&sphere);
+    probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBullet(center)));
+    TouchingProbe touching(probe, layerMask);
+    world_->dynamics.contactTest(&probe, touching);
+
+    // In the order the colliders came into the world, whatever order Bullet found them in.
+    for (Collider* collider : world_->colliders) {
+        if (touching.Found(collider))
+            found.emplace_back(collider);
+    }
+    return found;
+}
+
+}  // namespace engine

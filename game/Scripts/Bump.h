@@ -3,7 +3,7 @@
 #include "engine/Engine.h"
 
 class Bump : public engine::Component {
-public:
+  public:
     void Start() override;
     void Update() override;
     void IncreaseBumpScale() { _targetScale += 0.4f; }
@@ -11,7 +11,7 @@ public:
     float TargetScale() const { return _targetScale; }
     float CurrentScale() const { return _currentScale; }
 
-private:
+  private:
     float _targetScale = 0.0f;
     float _currentScale = 0.0f;
 };

@@ -4,10 +4,10 @@
 #include "engine/ui/Image.h"
 
 class HealthIcon : public engine::Component {
-public:
+  public:
     void Start() override;
     void SetState(bool isOn);
 
-private:
+  private:
     engine::Ref<engine::Image> _healthImage;
 };

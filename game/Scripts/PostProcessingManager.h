@@ -6,12 +6,12 @@
 #include "game/Framework/SingletonBehaviour.h"
 
 class PostProcessingManager : public Framework::SingletonBehaviour<PostProcessingManager> {
-public:
+  public:
     void Read(engine::Fields& fields) override;
 
     engine::Routine DeathVolume(bool isLastDeath);
     void HeartbeatVolume(bool isPlayer);
 
-private:
+  private:
     std::string _endScene;
 };

@@ -5,11 +5,11 @@
 #include "game/Framework/SingletonBehaviour.h"
 
 class Reviver : public Framework::SingletonBehaviour<Reviver> {
-public:
+  public:
     void Start() override;
     void Activate();
     void DeActivate();
 
-private:
+  private:
     engine::Ref<engine::Animator> _reviverAnim;
 };

@@ -16,7 +16,7 @@ enum class RoundStates : std::int32_t {
 };
 
 class RoundManager : public Framework::SingletonBehaviour<RoundManager> {
-public:
+  public:
     engine::Ref<engine::GameObject> Reward1;
     engine::Ref<engine::GameObject> Reward2;
 
@@ -39,7 +39,9 @@ public:
 
     void RegisterHooks(engine::HookTable& hooks) override;
 
-private:
+  private:
+    friend struct MatchFlowTestAccess;  // the tests read the round counter
+
     std::int32_t _currentRound = -1;
     RoundStates _currentState = RoundStates::SetUp;
     bool _animationPlaying = false;

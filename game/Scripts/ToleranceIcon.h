@@ -5,10 +5,10 @@
 #include "engine/ui/Image.h"
 
 class ToleranceIcon : public engine::Component {
-public:
+  public:
     void Awake() override;
     void SetState(bool isOn);
 
-private:
+  private:
     engine::Ref<engine::Image> _tolerancemage;  // spelled so
 };

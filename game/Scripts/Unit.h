@@ -18,10 +18,12 @@ class HealthIcon;
 class ToleranceIcon;
 
 class Unit : public engine::Component {
-public:
+  public:
     void Read(engine::Fields& fields) override;
     void Start() override;
     void Update() override;  // the vein drive
+    // CHICK_AddHealth by name, for authored controls; the argument is the amount.
+    void RegisterHooks(engine::HookTable& hooks) override;
 
     // Vitals.
     std::int32_t CurrentTolerance() const { return _currentTolerance; }
@@ -59,17 +61,23 @@ public:
     void StartEatAnimation();
     void EndEatAnimation();
     void AssignHealthIcon(const engine::Ref<HealthIcon>& icon) { _healthIcons.push_back(icon); }
-    void AssignToleranceIcon(const engine::Ref<ToleranceIcon>& icon) { _toleranceIcons.push_back(icon); }
+    void AssignToleranceIcon(const engine::Ref<ToleranceIcon>& icon) {
+        _toleranceIcons.push_back(icon);
+    }
 
     // For tests and the front-end: what the body shows.
     float CurrentVeins() const { return _currentVeins; }
     float CurrentVeinsTarget() const { return _currentVeinsTarget; }
     const std::vector<engine::Ref<Bump>>& Bumps() const { return _bumps; }
     const std::vector<engine::Ref<HealthIcon>>& HealthIcons() const { return _healthIcons; }
-    const std::vector<engine::Ref<ToleranceIcon>>& ToleranceIcons() const { return _toleranceIcons; }
+    const std::vector<engine::Ref<ToleranceIcon>>& ToleranceIcons() const {
+        return _toleranceIcons;
+    }
     const std::shared_ptr<engine::Material>& EyeMaterial() const { return _eyeMaterial; }
 
-private:
+  private:
+    friend struct MatchFlowTestAccess;  // the tests settle an item offer without the offer
+
     bool IsPlayer() const;
     void RefreshHealthIcons();
     void RefreshToleranceIcons();

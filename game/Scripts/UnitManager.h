@@ -8,7 +8,7 @@
 class Unit;
 
 class UnitManager : public Framework::SingletonBehaviour<UnitManager> {
-public:
+  public:
     void Read(engine::Fields& fields) override;
 
     engine::Ref<Unit> PlayerUnit() const { return _playerUnit; }
@@ -18,7 +18,7 @@ public:
     engine::Ref<Unit> OtherUnit(const engine::Ref<Unit>& lookingUnit) const;
     void AssignUnit(const engine::Ref<Unit>& unit) { _allUnits.push_back(unit); }
 
-private:
+  private:
     engine::Ref<Unit> _playerUnit;
     engine::Ref<Unit> _enemyUnit;
     std::vector<engine::Ref<Unit>> _allUnits;

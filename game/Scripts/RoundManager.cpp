@@ -1,0 +1,128 @@
+#include "game/Scripts/RoundManager.h"
+
+#include <string>
+
+#include "engine/Content.h"
+#include "engine/input/Input.h"
+#include "game/Scripts/CameraManager.h"
+#include "game/Scripts/EnemyAI.h"
+#include "game/Scripts/PillManager.h"
+#include "game/Scripts/Unit.h"
+#include "game/Scripts/UnitManager.h"
+#include "game/ui/VelUIMgr.h"
+
+namespace {
+
+void FreePointer() {
+    engine::Cursor::SetLockState(engine::CursorLockMode::None);
+    engine::Cursor::SetVisible(true);
+}
+
+void CapturePointer() {
+    engine::Cursor::SetLockState(engine::CursorLockMode::Locked);
+    engine::Cursor::SetVisible(false);
+}
+
+// A std::string, so the text overload is chosen and not the bool one.
+void SetTipText(const std::string& text) {
+    VelUIMgr::Instance()->SetRoundTipText(text);
+}
+
+}  // namespace
+
+void RoundManager::Read(engine::Fields& fields) {
+    fields.Get("Reward1", Reward1);
+    fields.Get("Reward2", Reward2);
+}
+
+void RoundManager::Start() {
+    SetUpState();
+}
+
+void RoundManager::SetUpState() {
+    // The counter only ever grows: past the last authored round the registry gets an index
+    // it has no entry for, never the last round again.
+    ++_currentRound;
+    _currentState = RoundStates::SetUp;
+    PillManager::Instance()->SpawnPills(_currentRound);
+    CameraManager::Instance()->ChangeCameraType(CameraType::EnemyView);
+    FreePointer();
+    SetTipText("选择糖盒...");
+}
+
+engine::Routine RoundManager::SetUpStateRoutine() {
+    co_await engine::Wait(1.5f);
+    SetUpState();
+}
+
+void RoundManager::PlayersTurn() {
+    _currentState = RoundStates::PlayersTurn;
+    CameraManager::Instance()->ChangeCameraType(CameraType::TableView);
+    FreePointer();
+    engine::Log::Info("玩家回合");
+    VelUIMgr::Instance()->SetRoundTipText(true);
+    Reward1->SetActive(true);
+    Reward2->SetActive(true);
+}
+
+void RoundManager::EnemysTurn() {
+    _currentState = RoundStates::EnemysTurn;
+    CameraManager::Instance()->ChangeCameraType(CameraType::EnemyView);
+    const engine::Ref<EnemyAI> enemy = EnemyAI::Instance();
+    enemy->StartRoutine(enemy->EnemyDecisionsRoutine());
+    CapturePointer();
+    engine::Log::Info("敌人回合");
+    VelUIMgr::Instance()->SetRoundTipText(false);
+}
+
+void RoundManager::OfferItemState() {
+    Reward1->SetActive(false);
+    Reward2->SetActive(false);
+    _currentState = RoundStates::OfferItems;
+    const auto& units = UnitManager::Instance()->AllUnits();
+    engine::Log::Info(std::to_string(units.size()));
+    // Each unit's SpawnItemChoices and the enemy's EnemyChooseItemRoutine come with the item
+    // offer.
+    CameraManager::Instance()->ChangeCameraType(CameraType::ItemView);
+    FreePointer();
+    SetTipText("发放道具中...");
+}
+
+void RoundManager::RewardTimeTurn() {
+    // A reward granted outside the player's turn is lost.
+    if (_currentState != RoundStates::PlayersTurn)
+        return;
+    _currentState = RoundStates::rewardTime;
+    CameraManager::Instance()->ChangeCameraType(CameraType::ItemView);
+    // The player's SpawnItemChoices comes with the item offer.
+}
+
+void RoundManager::offerItem_Player() {
+    _currentState = RoundStates::OfferItems;
+    // The player's SpawnItemChoices comes with the item offer.
+    CameraManager::Instance()->ChangeCameraType(CameraType::ItemView);
+    FreePointer();
+}
+
+void RoundManager::WinLoseState() {
+    _currentState = RoundStates::WinLose;
+    FreePointer();
+}
+
+bool RoundManager::CanSwitchToSetUpState() {
+    bool allChosen = true;
+    for (const auto& unit : UnitManager::Instance()->AllUnits()) {
+        // Every unit is asked, even once the answer is known.
+        const bool chosen = unit->HasChosenItemOption();
+        allChosen = allChosen && chosen;
+    }
+    if (allChosen)
+        StartRoutine(SetUpStateRoutine());
+    return allChosen;
+}
+
+void RoundManager::RegisterHooks(engine::HookTable& hooks) {
+    // Nothing in the match calls these two; authored controls and animation events may.
+    hooks.Add("offerItem_Player", [this] { offerItem_Player(); });
+    hooks.Add("WinLoseState", [this] { WinLoseState(); });
+}

@@ -1,0 +1,10 @@
+#include "game/Scripts/ToleranceIcon.h"
+
+// At creation, not at start: the unit refreshes the row in the step that creates it.
+void ToleranceIcon::Awake() {
+    _tolerancemage = GetComponent<engine::Image>();
+}
+
+void ToleranceIcon::SetState(bool isOn) {
+    _tolerancemage->SetEnabled(isOn);
+}

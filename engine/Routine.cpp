@@ -1,5 +1,6 @@
 #include "engine/Routine.h"
 
+#include "engine/Ref.h"
 #include "engine/Scheduler.h"
 
 namespace engine {
@@ -26,6 +27,13 @@ std::coroutine_handle<> Routine::FinalAwaiter::await_suspend(Handle finished) no
     // A failure ends the whole nested chain: the awaiting routines never resume.
     if (task == nullptr || task->failure) return std::noop_coroutine();
     if (promise.continuation) {
+        const auto& caller = promise.continuation.promise().self;
+        if (caller && caller->object == nullptr) {
+            // The awaiting routine's object died while this one ran: the chain ends here.
+            task->failure = std::make_exception_ptr(
+                MissingReference("missing " + caller->description + ": it was destroyed while a routine it awaited ran"));
+            return std::noop_coroutine();
+        }
         task->leaf = promise.continuation;
         return promise.continuation;
     }

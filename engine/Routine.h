@@ -17,7 +17,11 @@
 #include <memory>
 #include <string>
 #include <utility>
+#include <concepts>
+#include <type_traits>
 #include <vector>
+
+#include "engine/Object.h"
 
 namespace engine {
 
@@ -39,6 +43,16 @@ public:
     struct promise_type {
         RoutineTask* task = nullptr;
         Handle continuation;  // the routine awaiting this one, when nested
+        // The object whose member routine this is: a nested routine may belong to another
+        // object than the one it runs on, and must not go on once that object is gone.
+        std::shared_ptr<ObjectControl> self;
+
+        promise_type() = default;
+        template <class Self, class... Args>
+            requires requires(Self& s) {
+                { s.control() } -> std::convertible_to<const std::shared_ptr<ObjectControl>&>;
+            }
+        explicit promise_type(Self& owner, Args&...) : self(owner.control()) {}
         Routine get_return_object() noexcept { return Routine(Handle::from_promise(*this)); }
         std::suspend_always initial_suspend() const noexcept { return {}; }
         FinalAwaiter final_suspend() const noexcept { return {}; }

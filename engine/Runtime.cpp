@@ -53,6 +53,8 @@ bool Runtime::Boot(std::string_view firstScene) {
             hook();
         } catch (const std::exception& e) {
             Log::Error(std::string("application start hook: ") + e.what());
+        } catch (...) {
+            Log::Error("application start hook: unknown exception");
         }
     }
     return true;
@@ -65,9 +67,12 @@ bool Runtime::LoadSceneNow(const std::string& name) {
         Log::Error("scene '" + name + "' was not loaded");
         return false;
     }
-    if (world_.activeSceneHandle() != 0) world_.UnloadScene(world_.activeSceneHandle());
+    // The new scene is active before the old one ends, so what the old scene's last hooks
+    // create belongs to the new one and is not left in a scene that no longer exists.
+    const int previous = world_.activeSceneHandle();
     const int handle = world_.NewSceneHandle();
     world_.SetActiveScene(handle, name);
+    if (previous != 0) world_.UnloadScene(previous);
     world_.Commit(std::move(*built), handle);
     return true;
 }

@@ -53,7 +53,22 @@ RoutineHandle Scheduler::Start(Component& owner, Routine routine, std::string ow
     return handle;
 }
 
+const ObjectControl* Scheduler::DeadLink(const RoutineTask& task) {
+    for (Routine::Handle h = task.leaf; h; h = h.promise().continuation) {
+        const auto& self = h.promise().self;
+        if (self && self->object == nullptr) return self.get();
+    }
+    return nullptr;
+}
+
 void Scheduler::Resume(RoutineTask& task) {
+    // A routine of an object that is gone is not resumed, even when it runs nested on another.
+    if (const ObjectControl* dead = DeadLink(task)) {
+        Log::Error("routine on " + task.ownerName + " stopped: " + dead->description +
+                   " has been destroyed");
+        End(task, true);
+        return;
+    }
     task.wait = WaitKind::Ready;
     task.condition = nullptr;
     task.running = true;

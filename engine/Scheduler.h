@@ -29,6 +29,7 @@ public:
 
 private:
     void Resume(RoutineTask& task);
+    static const ObjectControl* DeadLink(const RoutineTask& task);
     void End(RoutineTask& task, bool resumeWaitersNow);
     bool IsReady(RoutineTask& task);
     void Collect();

@@ -134,6 +134,19 @@ TEST_F(RoutineLifetime, RoutineStartedOnOneObjectDiesWithItEvenWhenTheBodyIsAnot
     EXPECT_TRUE(Errors().empty()) << ErrorText();
 }
 
+TEST_F(RoutineLifetime, ANestedBodyStopsWhenItsOwnObjectIsDestroyed) {
+    // The routine runs on Owner, but the body it is inside belongs to Other: once Other is
+    // gone, its body must not run on (it would touch freed memory), and Owner's chain ends.
+    Counter& owner = SpawnWith<Counter>("Owner");
+    Counter& other = SpawnWith<Counter>("Other");
+    const auto nested = owner.StartRoutine(RunOtherBody(other));
+    runtime.RunFrames(2);
+    engine::Destroy(other.gameObject());
+    runtime.RunFrames(3);
+    EXPECT_FALSE(nested.IsRunning());
+    EXPECT_EQ(ErrorsContaining("has been destroyed"), 1u) << ErrorText();
+}
+
 TEST_F(RoutineLifetime, AnInactiveObjectStartsNoRoutine) {
     GameObject& inactive = Spawn("Sleeper", false);
     GameObject& parent = Spawn("Sleeping parent", false);

@@ -98,6 +98,11 @@ constexpr std::array kFlags{
                  cl.quitAfter = seconds;
                  return std::string();
              }},
+    FlagSpec{"--autoplay", "", "", "a built-in bot plays the player's side through the pointer",
+             [](CommandLine& cl, std::string_view) {
+                 cl.autoplay = true;
+                 return std::string();
+             }},
     FlagSpec{"--help", "-h", "", "show this text and quit; wins over every other argument",
              [](CommandLine& cl, std::string_view) {
                  cl.help = true;

@@ -18,6 +18,7 @@ struct CommandLine {
         contentDir;                      // authored data; the built-in folder otherwise
     std::optional<std::int64_t> frames;  // quit after this many frames (>= 1)
     std::optional<double> quitAfter;     // quit after this many seconds of game time
+    bool autoplay = false;  // the player bot plays the player's side
     bool help = false;
 };
 

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <thread>
 
+#include "app/PlayerBot.h"
 #include "engine/Runtime.h"
 #include "game/GameTypes.h"
 
@@ -34,6 +35,10 @@ int RunGame(const CommandLine& commandLine, std::ostream& out) {
     if (!commandLine.headless) out << "sugarduel: there is no window yet; running headless\n";
     const bool limited = commandLine.frames || commandLine.quitAfter;
     if (!limited) out << "sugarduel: running in real time until the game quits (Ctrl+C stops it)\n";
+
+    if (commandLine.autoplay) {
+        runtime.AddService(std::make_unique<PlayerBot>(runtime, commandLine.seed.value_or(1)));
+    }
 
     const std::string firstScene = commandLine.scene.value_or(game::kFirstScene);
     if (!runtime.Boot(firstScene)) return 1;

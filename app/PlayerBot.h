@@ -1,0 +1,28 @@
+#pragma once
+// The player bot of --autoplay: plays the player's side of a match through the same pointer
+// events a person makes. It waits for its turn, for the camera to settle and for the pills to
+// come to rest, then moves the pointer to the projected centre of a box or a pill, presses and
+// releases. Its choices: a pill it knows to be safe, else any pill.
+#include <cstdint>
+
+#include "engine/Random.h"
+#include "engine/Runtime.h"
+
+namespace app {
+
+class PlayerBot final : public engine::Service {
+public:
+    PlayerBot(engine::Runtime& runtime, std::uint32_t seed) : runtime_(runtime), random_(seed) {}
+    void AfterLateUpdate() override;
+
+private:
+    enum class Step { Choose, Press, Release };
+    bool ChooseTarget(glm::vec3& worldPoint);
+
+    engine::Runtime& runtime_;
+    engine::RandomGenerator random_;  // its own, so the bot does not shift the game's draws
+    Step step_ = Step::Choose;
+    float cooldown_ = 0.0f;
+};
+
+}  // namespace app

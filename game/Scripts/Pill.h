@@ -15,7 +15,7 @@ class Pill : public engine::Component,
              public engine::PointerEnterHandler,
              public engine::PointerExitHandler,
              public engine::PointerUpHandler {
-public:
+  public:
     bool isExit = false;
 
     void Read(engine::Fields& fields) override;
@@ -36,9 +36,13 @@ public:
     engine::Routine PerformPillEffects(engine::Ref<Unit> unit);
     void ChangeMaterial();
 
-    engine::Ref<engine::Renderer> MeshRenderer() const { return _meshRenderer; }
+    engine::Ref<engine::MeshRenderer> MeshRenderer() const { return _meshRenderer; }
 
-private:
+    // The kind a pill template holds, read from a copy that is built and let go without ever
+    // entering a scene; none (after an error line) when the template cannot be built.
+    static std::shared_ptr<PillData> KindOf(const engine::TemplateRef<Pill>& pillTemplate);
+
+  private:
     // The hover, leave and release handlers act only while this holds.
     bool CommonGuard() const;
 
@@ -46,7 +50,7 @@ private:
     bool _isKillerPill = false;
     bool _isHealthPill = false;
     engine::Ref<engine::Rigidbody> _rb;
-    engine::Ref<engine::Renderer> _meshRenderer;
+    engine::Ref<engine::MeshRenderer> _meshRenderer;
     std::shared_ptr<engine::Material> _happyPillMaterial;
     std::shared_ptr<engine::Material> _sadPillMaterial;
 };

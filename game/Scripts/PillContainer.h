@@ -1,15 +1,18 @@
 #pragma once
 // A closed candy box on the table; pressing it spills its pills.
+#include <memory>
+
 #include "engine/Engine.h"
 #include "engine/input/PointerHandlers.h"
 
 class Pill;
+class PillData;
 
 class PillContainer : public engine::Component,
                       public engine::PointerDownHandler,
                       public engine::PointerEnterHandler,
                       public engine::PointerExitHandler {
-public:
+  public:
     void Read(engine::Fields& fields) override;
     void Start() override;
     void OnPointerDown() override;
@@ -18,6 +21,15 @@ public:
 
     const engine::TemplateRef<Pill>& PillTemplate() const { return _pill; }
 
-private:
+    // The kind of a box template's pill, read from copies that are built and let go without
+    // entering a scene; none when a template cannot be built (an error line) or holds no box,
+    // pill or kind.
+    static std::shared_ptr<PillData> PillKindOf(
+        const engine::TemplateRef<PillContainer>& boxTemplate);
+
+  private:
+    // The kind of the pill this box holds; using a box whose pill has no kind is a fault.
+    std::shared_ptr<PillData> KindOf() const;
+
     engine::TemplateRef<Pill> _pill;
 };

@@ -6,7 +6,7 @@
 #include "engine/Asset.h"
 
 class PillData : public engine::Asset {
-public:
+  public:
     std::int32_t numberOfPills = 0;
     std::int32_t numberOfDeathPills = 0;
     std::int32_t numberOfHealthPills = 0;

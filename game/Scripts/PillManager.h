@@ -16,19 +16,21 @@ struct PillsPerRound {
 };
 
 class PillManager : public Framework::SingletonBehaviour<PillManager> {
-public:
+  public:
     void Read(engine::Fields& fields) override;
 
     std::vector<engine::Ref<Pill>>& CurrentPills() { return _currentPills; }
     // The boxes of this round not yet opened (for the bot and the tests).
-    const std::vector<engine::Ref<PillContainer>>& CurrentPillContainers() const { return _currentPillContainers; }
+    const std::vector<engine::Ref<PillContainer>>& CurrentPillContainers() const {
+        return _currentPillContainers;
+    }
 
     void SpawnPills(std::int32_t currentRoundNumber);
     void CheckIfPlayersTurn(const engine::Ref<PillContainer>& pillContainer);
     void AddPill(const engine::Ref<Pill>& pill) { _currentPills.push_back(pill); }
     void RemovePill(const engine::Ref<Pill>& pill, bool switchTurn);
 
-private:
+  private:
     std::vector<PillsPerRound> _pillsPerRound;
     std::vector<engine::Ref<Pill>> _currentPills;
     std::vector<engine::Ref<PillContainer>> _currentPillContainers;

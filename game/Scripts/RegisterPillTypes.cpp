@@ -1,11 +1,22 @@
 #include "engine/Runtime.h"
 #include "game/GameTypes.h"
+#include "game/Scripts/Pill.h"
+#include "game/Scripts/PillContainer.h"
+#include "game/Scripts/PillData.h"
+#include "game/Scripts/PillInformationUI.h"
+#include "game/Scripts/PillManager.h"
+#include "game/Scripts/UIPopUp.h"
 
 namespace game {
 
 void RegisterPillTypes(engine::Runtime& runtime) {
-    // Each class of the group is registered here by its authored name.
-    (void)runtime;
+    auto& components = runtime.components();
+    components.Register<PillContainer>("PillContainer");
+    components.Register<PillManager>("PillManager");
+    components.Register<PillInformationUI>("PillInformationUI");
+    components.Register<Pill>("Pill");
+    components.Register<UIPopUp>("UIPopUp");
+    runtime.assets().Register<PillData>("PillData");
 }
 
 }  // namespace game

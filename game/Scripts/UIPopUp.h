@@ -7,7 +7,7 @@
 class Unit;
 
 class UIPopUp : public engine::Component {
-public:
+  public:
     void AssignStrings(const std::string& primary, const std::string& secondaryString,
                        const engine::Ref<Unit>& assignedUnit);
 
@@ -15,7 +15,7 @@ public:
     const std::string& SecondaryString() const { return _secondaryString; }
     engine::Ref<Unit> AssignedUnit() const { return _assignedUnit; }
 
-private:
+  private:
     std::string _primaryString;
     std::string _secondaryString;
     engine::Ref<Unit> _assignedUnit;

@@ -2,6 +2,7 @@
 
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/HorizontalLayoutGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIRect.h"
@@ -15,6 +16,7 @@ void InstallUi(Runtime& runtime) {
     runtime.components().Register<Image>("Image");
     runtime.components().Register<Text>("Text");
     runtime.components().Register<Button>("Button");
+    runtime.components().Register<HorizontalLayoutGroup>("HorizontalLayoutGroup");
     if (!runtime.FindService<UiService>())
         runtime.AddService(std::make_unique<UiService>(runtime.world(), runtime.screen()));
 }

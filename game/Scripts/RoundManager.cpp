@@ -40,8 +40,8 @@ void RoundManager::Start() {
 }
 
 void RoundManager::SetUpState() {
-    // The counter only ever grows: past the last authored round the registry gets an index
-    // it has no entry for, never the last round again.
+    // The counter only ever grows; past the last authored round the registry lays out its
+    // last round again.
     ++_currentRound;
     _currentState = RoundStates::SetUp;
     PillManager::Instance()->SpawnPills(_currentRound);

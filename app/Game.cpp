@@ -21,8 +21,10 @@ engine::RuntimeOptions OptionsFrom(const CommandLine& commandLine) {
 
 bool LimitReached(const CommandLine& commandLine, const engine::Runtime& runtime) {
     const auto& time = runtime.time();
-    if (commandLine.frames && time.frameCount >= *commandLine.frames) return true;
-    if (commandLine.quitAfter && time.time + 1e-6 >= *commandLine.quitAfter) return true;
+    if (commandLine.frames && time.frameCount >= *commandLine.frames)
+        return true;
+    if (commandLine.quitAfter && time.time + 1e-6 >= *commandLine.quitAfter)
+        return true;
     return false;
 }
 
@@ -32,16 +34,19 @@ int RunGame(const CommandLine& commandLine, std::ostream& out) {
     engine::Runtime runtime(OptionsFrom(commandLine));
     game::RegisterGameTypes(runtime);
 
-    if (!commandLine.headless) out << "sugarduel: there is no window yet; running headless\n";
+    if (!commandLine.headless)
+        out << "sugarduel: there is no window yet; running headless\n";
     const bool limited = commandLine.frames || commandLine.quitAfter;
-    if (!limited) out << "sugarduel: running in real time until the game quits (Ctrl+C stops it)\n";
+    if (!limited)
+        out << "sugarduel: running in real time until the game quits (Ctrl+C stops it)\n";
 
     if (commandLine.autoplay) {
         runtime.AddService(std::make_unique<PlayerBot>(runtime, commandLine.seed.value_or(1)));
     }
 
     const std::string firstScene = commandLine.scene.value_or(game::kFirstScene);
-    if (!runtime.Boot(firstScene)) return 1;
+    if (!runtime.Boot(firstScene))
+        return 1;
 
     // With a limit the frames run as fast as they can; without one they keep to the clock.
     const auto frame = std::chrono::duration<double>(runtime.options().frameDelta);

@@ -1,5 +1,7 @@
 #include "app/PlayerBot.h"
 
+#include <algorithm>
+
 #include <glm/geometric.hpp>
 
 #include "engine/Engine.h"
@@ -8,6 +10,7 @@
 #include "engine/input/Input.h"
 #include "game/Scripts/Pill.h"
 #include "game/Scripts/PillContainer.h"
+#include "game/Scripts/PillData.h"
 #include "game/Scripts/PillManager.h"
 #include "game/Scripts/RoundManager.h"
 #include "game/Scripts/Unit.h"
@@ -16,7 +19,7 @@
 namespace app {
 
 namespace {
-constexpr float kPause = 0.4f;        // between two actions, as a person would
+constexpr float kPause = 0.4f;          // between two actions, as a person would
 constexpr float kRestingSpeed = 0.05f;  // pills slower than this have come to rest
 }  // namespace
 
@@ -25,8 +28,10 @@ bool PlayerBot::ChooseTarget(glm::vec3& worldPoint) {
     // Found without the singletons' error line: outside a match there is simply nothing to do.
     const auto rounds = world.FindObjectOfType<RoundManager>();
     const auto pills = world.FindObjectOfType<PillManager>();
-    if (!rounds || !pills) return false;
-    if (const auto brain = world.FindObjectOfType<engine::CameraBrain>(); brain && brain->IsBlending())
+    if (!rounds || !pills)
+        return false;
+    if (const auto brain = world.FindObjectOfType<engine::CameraBrain>();
+        brain && brain->IsBlending())
         return false;
 
     if (rounds->CurrentState() == RoundStates::SetUp) {
@@ -38,17 +43,20 @@ bool PlayerBot::ChooseTarget(glm::vec3& worldPoint) {
         }
         return false;
     }
-    if (rounds->CurrentState() != RoundStates::PlayersTurn || rounds->AnimationPlaying()) return false;
+    if (rounds->CurrentState() != RoundStates::PlayersTurn || rounds->AnimationPlaying())
+        return false;
 
     std::vector<engine::Ref<Pill>> onTable;
     for (const auto& pill : pills->CurrentPills()) {
-        if (!pill) continue;
-        if (const auto body = pill->RB(); body && !body->isKinematic() &&
-                                          glm::length(body->velocity()) > kRestingSpeed)
+        if (!pill)
+            continue;
+        if (const auto body = pill->RB();
+            body && !body->isKinematic() && glm::length(body->velocity()) > kRestingSpeed)
             return false;  // wait for the table to settle
         onTable.push_back(pill);
     }
-    if (onTable.empty()) return false;
+    if (onTable.empty())
+        return false;
 
     engine::Ref<Pill> choice;
     if (const auto units = world.FindObjectOfType<UnitManager>(); units && units->PlayerUnit()) {
@@ -59,14 +67,42 @@ bool PlayerBot::ChooseTarget(glm::vec3& worldPoint) {
             }
         }
     }
-    if (!choice) choice = onTable[static_cast<std::size_t>(random_.Range(0, static_cast<int>(onTable.size())))];
+    if (!choice)
+        choice =
+            onTable[static_cast<std::size_t>(random_.Range(0, static_cast<int>(onTable.size())))];
     worldPoint = choice->transform().position();
     return true;
 }
 
+void PlayerBot::ReportSwallowedPills() {
+    const auto rounds = runtime_.world().FindObjectOfType<RoundManager>();
+    const auto pills = runtime_.world().FindObjectOfType<PillManager>();
+    if (!rounds || !pills) {
+        lastPills_.clear();
+        return;
+    }
+    const auto& now = pills->CurrentPills();
+    for (const auto& [pill, kind] : lastPills_) {
+        if (std::find(now.begin(), now.end(), pill) != now.end())
+            continue;
+        engine::Log::Info(std::string("[autoplay] ") + (lastWasPlayersTurn_ ? "玩家" : "敌人") +
+                          "的回合，一颗糖果离开了桌面：" + kind);
+    }
+    lastPills_.clear();
+    for (const auto& pill : now) {
+        if (!pill)
+            continue;
+        const auto& data = pill->AssignedPillData();
+        lastPills_.emplace_back(pill, data ? data->pillName : std::string());
+    }
+    lastWasPlayersTurn_ = rounds->CurrentState() == RoundStates::PlayersTurn;
+}
+
 void PlayerBot::AfterLateUpdate() {
+    ReportSwallowedPills();
     auto* input = runtime_.FindService<engine::InputService>();
-    if (!input) return;
+    if (!input)
+        return;
     switch (step_) {
         case Step::Press:
             input->PressPointer();
@@ -81,14 +117,18 @@ void PlayerBot::AfterLateUpdate() {
             break;
     }
     cooldown_ -= runtime_.time().deltaTime;
-    if (cooldown_ > 0.0f) return;
+    if (cooldown_ > 0.0f)
+        return;
 
     glm::vec3 target{0.0f};
-    if (!ChooseTarget(target)) return;
+    if (!ChooseTarget(target))
+        return;
     const auto camera = engine::Camera::main();
-    if (!camera) return;
+    if (!camera)
+        return;
     const glm::vec3 screen = camera->WorldToScreenPoint(target);
-    if (screen.z <= 0.0f) return;
+    if (screen.z <= 0.0f)
+        return;
     // The move lands next frame; the press a frame later, over whatever the pointer entered.
     input->MovePointer(glm::vec2(screen));
     step_ = Step::Press;

@@ -4,25 +4,34 @@
 // come to rest, then moves the pointer to the projected centre of a box or a pill, presses and
 // releases. Its choices: a pill it knows to be safe, else any pill.
 #include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/Random.h"
 #include "engine/Runtime.h"
 
+class Pill;
+
 namespace app {
 
 class PlayerBot final : public engine::Service {
-public:
+  public:
     PlayerBot(engine::Runtime& runtime, std::uint32_t seed) : runtime_(runtime), random_(seed) {}
     void AfterLateUpdate() override;
 
-private:
+  private:
     enum class Step { Choose, Press, Release };
     bool ChooseTarget(glm::vec3& worldPoint);
+    // Writes a line for each pill that left the table, and whose turn it was.
+    void ReportSwallowedPills();
 
     engine::Runtime& runtime_;
     engine::RandomGenerator random_;  // its own, so the bot does not shift the game's draws
     Step step_ = Step::Choose;
     float cooldown_ = 0.0f;
+    std::vector<std::pair<engine::Ref<Pill>, std::string>> lastPills_;  // with their kind's name
+    bool lastWasPlayersTurn_ = false;
 };
 
 }  // namespace app

@@ -26,7 +26,8 @@ engine::Routine Child(int* resumes) {
 }
 
 engine::Routine NestedLoop(int* resumes) {
-    for (;;) co_await Child(resumes);
+    for (;;)
+        co_await Child(resumes);
 }
 
 void BM_RoutinesWaitingAndResuming(benchmark::State& state) {
@@ -42,14 +43,17 @@ void BM_RoutinesWaitingAndResuming(benchmark::State& state) {
     for (int i = 0; i < count; ++i) {
         (void)ticker.StartRoutine(i % 2 == 0 ? WaitLoop(&resumes) : NestedLoop(&resumes));
     }
-    for (auto _ : state) runtime.Step();
+    for (auto _ : state)
+        runtime.Step();
     state.counters["resumes/frame"] =
         benchmark::Counter(static_cast<double>(resumes) / static_cast<double>(state.iterations()));
     state.SetItemsProcessed(state.iterations() * count);
 }
 BENCHMARK(BM_RoutinesWaitingAndResuming)->Arg(1000)->Arg(10000);
 
-engine::Routine Short() { co_await engine::NextFrame(); }
+engine::Routine Short() {
+    co_await engine::NextFrame();
+}
 
 void BM_RoutineStartAndFinish(benchmark::State& state) {
     engine::Runtime runtime(QuietOptions());
@@ -59,7 +63,8 @@ void BM_RoutineStartAndFinish(benchmark::State& state) {
     batch.push_back(std::move(object));
     runtime.world().Commit(std::move(batch), runtime.world().NewSceneHandle());
     for (auto _ : state) {
-        for (int i = 0; i < 1000; ++i) (void)ticker.StartRoutine(Short());
+        for (int i = 0; i < 1000; ++i)
+            (void)ticker.StartRoutine(Short());
         runtime.Step();
         runtime.Step();
     }

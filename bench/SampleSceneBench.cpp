@@ -37,7 +37,8 @@ void BM_SampleSceneFrameAtRest(benchmark::State& state) {
     engine::Runtime runtime(SampleOptions());
     runtime.Boot("ServicesSample");
     runtime.RunFor(6.0);
-    for (auto _ : state) runtime.Step();
+    for (auto _ : state)
+        runtime.Step();
 }
 BENCHMARK(BM_SampleSceneFrameAtRest)->Unit(benchmark::kMicrosecond);
 

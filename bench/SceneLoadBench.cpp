@@ -11,7 +11,7 @@
 namespace {
 
 class Marker final : public engine::Component {
-public:
+  public:
     int count = 0;
     float speed = 0.0f;
     glm::vec3 offset{0.0f};
@@ -37,9 +37,10 @@ std::filesystem::path WriteScene(int roots) {
         const std::string other = "Root" + std::to_string((i + 1) % roots);
         nlohmann::json children = nlohmann::json::array();
         for (int c = 0; c < 4; ++c) {
-            children.push_back({{"name", "Child" + std::to_string(c)},
-                                {"position", {c, 0, 0}},
-                                {"components", {{{"class", "Marker"}, {"count", c}, {"peer", other}}}}});
+            children.push_back(
+                {{"name", "Child" + std::to_string(c)},
+                 {"position", {c, 0, 0}},
+                 {"components", {{{"class", "Marker"}, {"count", c}, {"peer", other}}}}});
         }
         objects.push_back({{"name", name},
                            {"position", {i, 0, 0}},

@@ -5,8 +5,8 @@
 #include "engine/audio/InstallAudio.h"
 #include "engine/camera/Camera.h"
 #include "engine/camera/InstallCameras.h"
-#include "engine/input/InstallInput.h"
 #include "engine/input/Input.h"
+#include "engine/input/InstallInput.h"
 #include "engine/physics/InstallPhysics.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/InstallRendering.h"
@@ -20,9 +20,11 @@ namespace {
 // The collider's object under a screen point, seen from the main camera.
 Ref<GameObject> SceneObjectUnder(glm::vec2 point) {
     const Ref<Camera> camera = Camera::main();
-    if (!camera) return {};
+    if (!camera)
+        return {};
     const auto hit = Physics::Raycast(camera->ScreenPointToRay(point), camera->farClipPlane());
-    if (!hit || !hit->collider) return {};
+    if (!hit || !hit->collider)
+        return {};
     return Ref<GameObject>(&hit->collider->gameObject());
 }
 

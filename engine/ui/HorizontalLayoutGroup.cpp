@@ -15,9 +15,11 @@ void HorizontalLayoutGroup::Arrange() {
     const auto& children = transform().children();
     for (Transform* child : children) {
         GameObject& object = child->gameObject();
-        if (!object.activeSelf() || object.IsDestroyPending()) continue;
+        if (!object.activeSelf() || object.IsDestroyPending())
+            continue;
         const auto rect = object.GetComponent<UIRect>();
-        if (!rect) continue;
+        if (!rect)
+            continue;
         rect->anchorMin = rect->anchorMax = glm::vec2(0.0f, 0.5f);
         rect->pivot = glm::vec2(0.0f, 0.5f);
         rect->anchoredPosition = glm::vec2(x, 0.0f);

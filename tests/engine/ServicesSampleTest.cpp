@@ -31,8 +31,10 @@ struct ServicesSample : ::testing::Test {
     engine::GameObject& Find(std::string_view path) {
         const auto slash = path.find('/');
         engine::GameObject* root = runtime.world().FindRoot(path.substr(0, slash));
-        if (!root) throw std::runtime_error("no " + std::string(path));
-        if (slash == std::string_view::npos) return *root;
+        if (!root)
+            throw std::runtime_error("no " + std::string(path));
+        if (slash == std::string_view::npos)
+            return *root;
         return root->transform().Find(path.substr(slash + 1))->gameObject();
     }
     void Click(glm::vec2 point) {
@@ -48,8 +50,10 @@ TEST_F(ServicesSample, BodiesFallOntoTheTableAndComeToRest) {
     const auto bodies = runtime.world().FindObjectsOfType<engine::Rigidbody>();
     ASSERT_EQ(bodies.size(), 40u);
     for (const auto& body : bodies) {
-        EXPECT_GT(body->transform().position().y, 0.79f) << body->gameObject().name() << " fell off";
-        EXPECT_LT(glm::length(body->velocity()), 0.05f) << body->gameObject().name() << " still moves";
+        EXPECT_GT(body->transform().position().y, 0.79f)
+            << body->gameObject().name() << " fell off";
+        EXPECT_LT(glm::length(body->velocity()), 0.05f)
+            << body->gameObject().name() << " still moves";
     }
     EXPECT_TRUE(runtime.log().Lines().empty());
 }

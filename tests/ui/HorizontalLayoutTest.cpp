@@ -19,7 +19,8 @@ TEST(UiHorizontalLayout, ChildrenStandSideBySideAndTheRowFollowsChanges) {
     }
     ui.runtime.Step();
     for (int i = 0; i < 3; ++i) {
-        const auto rect = icons[static_cast<std::size_t>(i)]->GetComponent<engine::UIRect>()->ScreenRect();
+        const auto rect =
+            icons[static_cast<std::size_t>(i)]->GetComponent<engine::UIRect>()->ScreenRect();
         EXPECT_FLOAT_EQ(rect.min.x, 100 + 5 + 40.0f * static_cast<float>(i)) << i;
         EXPECT_FLOAT_EQ(rect.min.y, 105) << i;  // centred in the row's height
     }

@@ -1,0 +1,86 @@
+// Whole matches on the authored content, the player's side played by the bot through pointer
+// events, the opponent by its own rules.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "app/PlayerBot.h"
+#include "engine/Engine.h"
+#include "game/GameTypes.h"
+#include "game/Scripts/PillManager.h"
+#include "game/Scripts/RoundManager.h"
+#include "game/Scripts/Unit.h"
+#include "game/Scripts/UnitManager.h"
+
+namespace {
+
+class MatchEndToEnd : public ::testing::TestWithParam<std::uint32_t> {
+  protected:
+    engine::Runtime runtime{[] {
+        engine::RuntimeOptions options;
+        options.contentDir = SUGARDUEL_CONTENT_DIR;
+        options.seed = GetParam();
+        options.echoLog = false;
+        return options;
+    }()};
+
+    void SetUp() override {
+        game::RegisterGameTypes(runtime);
+        runtime.AddService(std::make_unique<app::PlayerBot>(runtime, GetParam()));
+        ASSERT_TRUE(runtime.Boot("MainScene"));
+    }
+
+    RoundStates State() { return RoundManager::Instance()->CurrentState(); }
+    std::size_t Lines(const char* text) {
+        return runtime.log().Count(engine::LogLevel::Info, text);
+    }
+    std::string Errors() {
+        std::string errors;
+        for (const auto& line : runtime.log().Lines()) {
+            if (line.level != engine::LogLevel::Info)
+                errors += line.text + "\n";
+        }
+        return errors;
+    }
+};
+
+TEST_P(MatchEndToEnd, ARoundIsPlayedFromTheFirstBoxToTheItemOffer) {
+    EXPECT_EQ(State(), RoundStates::SetUp);
+    ASSERT_TRUE(runtime.RunUntil([&] { return State() == RoundStates::PlayersTurn; }, 30.0))
+        << "the bot opens both boxes of the first round";
+    EXPECT_EQ(PillManager::Instance()->CurrentPills().size(), 7u);  // 3 mints and 4 strawberries
+
+    const bool offered = runtime.RunUntil(
+        [&] {
+            return runtime.activeSceneName() != "MainScene" || State() == RoundStates::OfferItems;
+        },
+        600.0);
+    ASSERT_TRUE(offered);
+    if (runtime.activeSceneName() == "MainScene") {
+        EXPECT_TRUE(PillManager::Instance()->CurrentPills().empty());
+        EXPECT_GE(Lines("玩家回合"), 1u);
+        EXPECT_GE(Lines("敌人回合"), 1u);
+        EXPECT_GE(Lines("真正使用"), 1u);  // the bot's releases that took a pill
+    } else {
+        EXPECT_EQ(runtime.activeSceneName(), "EndScene");  // a killer ended the match first
+    }
+    EXPECT_EQ(Errors(), "");
+}
+
+TEST_P(MatchEndToEnd, TheEnemysLastHealthEndsTheMatchInTheEndScene) {
+    ASSERT_TRUE(runtime.RunUntil([&] { return State() == RoundStates::PlayersTurn; }, 30.0));
+    // What the debug key K does: one health point off the enemy, each loss played out in turn.
+    for (int loss = 0; loss < 4 && runtime.activeSceneName() == "MainScene"; ++loss) {
+        const auto enemy = UnitManager::Instance()->EnemyUnit();
+        const auto handle = enemy->StartRoutine(enemy->UpdateHealth(-1));
+        runtime.RunUntil([&] { return !handle.IsRunning(); }, 30.0);
+    }
+    runtime.RunFor(3.0);
+    EXPECT_EQ(runtime.activeSceneName(), "EndScene");
+    EXPECT_EQ(Lines("加载结束场景"), 1u);
+    EXPECT_EQ(Errors(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, MatchEndToEnd, ::testing::Values(1u, 2u, 3u));
+
+}  // namespace

@@ -17,7 +17,7 @@ enum class CameraType : std::int32_t {
 };
 
 class CameraManager : public Framework::SingletonBehaviour<CameraManager> {
-public:
+  public:
     void Read(engine::Fields& fields) override;
     void Start() override;
 
@@ -27,7 +27,7 @@ public:
 
     CameraType CurrentCameraType() const { return _currentCameraType; }
 
-private:
+  private:
     engine::Ref<VirtualCamera> _tableView;
     engine::Ref<VirtualCamera> _enemyView;
     engine::Ref<VirtualCamera> _itemView;

@@ -10,13 +10,14 @@ class Pill;
 class Unit;
 
 class EnemyAI : public Framework::SingletonBehaviour<EnemyAI> {
-public:
+  public:
     void Start() override;
 
     // Pill assessment.
     bool NeedAndCanTakeTolerance(const std::vector<engine::Ref<Pill>>& currentPillOptions) const;
     bool KillerPillsBeenTaken(const std::vector<engine::Ref<Pill>>& currentPillOptions) const;
-    std::vector<engine::Ref<Pill>> NonKillerPillOptions(const std::vector<engine::Ref<Pill>>& currentPillOptions) const;
+    std::vector<engine::Ref<Pill>> NonKillerPillOptions(
+        const std::vector<engine::Ref<Pill>>& currentPillOptions) const;
     std::int32_t HighestSafePillTolerance() const;
     std::int32_t HighestPillTolerance() const;
 
@@ -28,7 +29,7 @@ public:
 
     engine::Ref<Unit> AssignedUnit() const { return _assignedUnit; }
 
-private:
+  private:
     engine::Ref<Pill> ChooseByRules() const;
 
     engine::Ref<Unit> _assignedUnit;

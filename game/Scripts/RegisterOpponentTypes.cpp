@@ -1,11 +1,11 @@
 #include "engine/Runtime.h"
 #include "game/GameTypes.h"
+#include "game/Scripts/EnemyAI.h"
 
 namespace game {
 
 void RegisterOpponentTypes(engine::Runtime& runtime) {
-    // Each class of the group is registered here by its authored name.
-    (void)runtime;
+    runtime.components().Register<EnemyAI>("EnemyAI");
 }
 
 }  // namespace game

@@ -1,11 +1,16 @@
 #include "engine/Runtime.h"
 #include "game/GameTypes.h"
+#include "game/Scripts/CameraManager.h"
+#include "game/ui/VelUIMgr.h"
+#include "game/ui/VirtualCamera.h"
 
 namespace game {
 
 void RegisterPresentationTypes(engine::Runtime& runtime) {
-    // Each class of the group is registered here by its authored name.
-    (void)runtime;
+    runtime.components().Register<CameraManager>("CameraManager");
+    // Takes the name from the engine's own virtual camera, which stays "CinemachineVirtualCamera".
+    runtime.components().Register<VirtualCamera>("VirtualCamera");
+    runtime.components().Register<VelUIMgr>("VelUIMgr");
 }
 
 }  // namespace game

@@ -3,13 +3,16 @@
 // and anywhere off the device, every query answers locally and every video completes at once.
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "engine/Engine.h"
 #include "engine/ui/Event.h"
 
 class Constant : public engine::Component {
-public:
+  public:
     static engine::Ref<Constant> instance;
 
     bool isTest = true;
@@ -52,7 +55,13 @@ public:
 
     void RegisterHooks(engine::HookTable& hooks) override;
 
-private:
+  private:
     // Not in test mode and on the device: the host is really called.
     bool OnDevice() const;
+    // One call into the host activity; empty when there is none to call.
+    engine::HostValue CallHost(std::string_view method,
+                               const std::vector<engine::HostValue>& arguments = {}) const;
+    // Asks the host and keeps its answer in field; a wrong-typed answer leaves field alone.
+    template <class T>
+    T Ask(std::string_view method, T& field) const;
 };

@@ -5,7 +5,7 @@
 #include "engine/Engine.h"
 
 class RewardNode : public engine::Component {
-public:
+  public:
     void Start() override;
     void Update() override;
 

@@ -9,7 +9,7 @@
 #include "game/Framework/SingletonBehaviour.h"
 
 class VelUIMgr : public Framework::SingletonBehaviour<VelUIMgr> {
-public:
+  public:
     engine::Ref<engine::Text> roundTipText;
     engine::Ref<engine::Button> settingbtn;
     engine::Ref<engine::GameObject> settingPanel;
@@ -22,6 +22,8 @@ public:
 
     void SetRoundTipText(bool isPlay);
     void SetRoundTipText(const std::string& text);
+    // Without it a string literal would pick the bool overload.
+    void SetRoundTipText(const char* text) { SetRoundTipText(std::string(text)); }
     void SettingPanelE(bool isO);
     void GamePause(bool isPaused);
 };

@@ -6,7 +6,7 @@
 #include "engine/camera/VirtualCamera.h"
 
 class VirtualCamera : public engine::Component {
-public:
+  public:
     void Awake() override;
 
     engine::Ref<engine::Transform> Follow() const;
@@ -17,6 +17,6 @@ public:
     void SetPriority(std::int32_t priority);
     engine::Ref<engine::VirtualCamera> VCam() const { return _vcam; }
 
-private:
+  private:
     engine::Ref<engine::VirtualCamera> _vcam;
 };

@@ -1,0 +1,36 @@
+#include "game/channel/RewardNode.h"
+
+#include "engine/input/Input.h"
+#include "game/channel/Constant.h"
+
+// Host callbacks must find this object whatever scene shows.
+void RewardNode::Start() {
+    engine::DontDestroyOnLoad(gameObject());
+}
+
+void RewardNode::Update() {
+    if (engine::Input::GetKeyDown(engine::Key::Delete))
+        engine::Settings().DeleteAll();
+}
+
+void RewardNode::RewardSuccess() {
+    engine::Log::Info("RewardSuccess");
+    Constant::instance->rewardEvent->Invoke();
+}
+
+void RewardNode::buySuccess() {
+    engine::Log::Info("buySuccess");
+    Constant::instance->orderEvent->Invoke();
+}
+
+void RewardNode::budan(const std::string& orderNumber) {
+    engine::Log::Info("budan" + orderNumber);
+    engine::Settings().SetInt("budan" + orderNumber, 1);
+}
+
+void RewardNode::RegisterHooks(engine::HookTable& hooks) {
+    hooks.Add("RewardSuccess", std::function<void()>([this] { RewardSuccess(); }));
+    hooks.Add("buySuccess", std::function<void()>([this] { buySuccess(); }));
+    hooks.Add("budan",
+              engine::HookTable::Hook([this](const std::string& number) { budan(number); }));
+}

@@ -1,0 +1,67 @@
+#include "game/ui/VelUIMgr.h"
+
+#include "engine/Time.h"
+#include "engine/Transform.h"
+#include "game/Scripts/RoundManager.h"
+#include "game/channel/Constant.h"
+
+namespace {
+
+// The button on the panel's child of that name, or none when the child is missing.
+engine::Ref<engine::Button> ChildButton(const engine::GameObject& panel,
+                                        std::string_view childName) {
+    engine::Transform* child = panel.transform().Find(childName);
+    return child ? child->gameObject().GetComponent<engine::Button>()
+                 : engine::Ref<engine::Button>();
+}
+
+}  // namespace
+
+void VelUIMgr::Read(engine::Fields& fields) {
+    fields.Get("roundTipText", roundTipText);
+    fields.Get("settingbtn", settingbtn);
+    fields.Get("settingPanel", settingPanel);
+    fields.Get("rewardBtn", rewardBtn);
+}
+
+void VelUIMgr::Start() {
+    backGameBtn = ChildButton(*settingPanel, "BackGameBtn");
+    backMainbtn = ChildButton(*settingPanel, "BackMainBtn");
+
+    // The buttons may outlive this component by a frame, so they reach it through a checked ref.
+    const engine::Ref<VelUIMgr> self(this);
+    settingbtn->onClick.AddListener([self] {
+        Constant::instance->changeState(5);
+        self->SettingPanelE(true);
+    });
+    backGameBtn->onClick.AddListener([self] { self->SettingPanelE(false); });
+    backMainbtn->onClick.AddListener([self] {
+        // The load happens at the end of the frame, after the time scale is back to 1.
+        engine::SceneManager::LoadScene("TitleScene");
+        self->SettingPanelE(false);
+    });
+    rewardBtn->onClick.AddListener([] {
+        if (RoundManager::Instance()->CurrentState() != RoundStates::PlayersTurn)
+            return;
+        Constant::instance->openVideo([] { RoundManager::Instance()->RewardTimeTurn(); });
+    });
+
+    SettingPanelE(false);
+}
+
+void VelUIMgr::SetRoundTipText(bool isPlay) {
+    roundTipText->text = isPlay ? "玩家回合，请选择..." : "敌人回合，请等待...";
+}
+
+void VelUIMgr::SetRoundTipText(const std::string& text) {
+    roundTipText->text = text;
+}
+
+void VelUIMgr::SettingPanelE(bool isO) {
+    engine::Time::SetTimeScale(isO ? 0.0f : 1.0f);
+    settingPanel->SetActive(isO);
+}
+
+void VelUIMgr::GamePause(bool isPaused) {
+    engine::Time::SetTimeScale(isPaused ? 0.0f : 1.0f);
+}

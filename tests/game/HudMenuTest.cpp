@@ -1,0 +1,173 @@
+// The in-game menu: the round tip line, the settings button and panel that pause the game, and
+// the reward button, pressed through the pointer as a player would.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/Engine.h"
+#include "engine/input/Input.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "game/GameTypes.h"
+#include "game/Scripts/RoundManager.h"
+#include "game/ui/VelUIMgr.h"
+
+namespace {
+
+constexpr double kFrame = 1.0 / 60.0;
+
+engine::RuntimeOptions Options() {
+    engine::RuntimeOptions options;
+    options.contentDir = SUGARDUEL_TEST_FIXTURES "/game/presentation/content";
+    options.seed = 1;
+    options.echoLog = false;
+    return options;
+}
+
+// The match scene's menu over a table with no pills yet, every object started.
+class HudWorld {
+  public:
+    HudWorld() {
+        game::RegisterGameTypes(runtime);
+        EXPECT_TRUE(runtime.Boot("Match"));
+        runtime.Step();
+        hud = VelUIMgr::Instance();
+        rounds = RoundManager::Instance();
+    }
+    virtual ~HudWorld() = default;
+
+    // Presses and releases the pointer over a button; the UI hears it in the next frame.
+    void Tap(const engine::Ref<engine::Button>& button) {
+        const glm::vec2 centre = button->GetComponent<engine::Image>()->ScreenRect().center();
+        auto* input = runtime.FindService<engine::InputService>();
+        input->MovePointer(centre);
+        input->PressPointer();
+        input->ReleasePointer();
+        runtime.Step();
+    }
+    // The enemy's turn locks the pointer to the screen centre; a touch still reaches a button.
+    void Touch(const engine::Ref<engine::Button>& button) {
+        EXPECT_TRUE(button->Click());
+        runtime.Step();
+    }
+    engine::Ref<engine::Button> PanelButton(const char* name) {
+        return hud->settingPanel->transform()
+            .Find(name)
+            ->gameObject()
+            .GetComponent<engine::Button>();
+    }
+    bool Paused() { return engine::Time::timeScale() == 0.0f && hud->settingPanel->activeSelf(); }
+    bool Running() { return engine::Time::timeScale() == 1.0f && !hud->settingPanel->activeSelf(); }
+    std::size_t InfoLines(const char* text) {
+        return runtime.log().Count(engine::LogLevel::Info, text);
+    }
+
+    engine::Runtime runtime{Options()};
+    engine::Ref<VelUIMgr> hud;
+    engine::Ref<RoundManager> rounds;
+};
+
+class HudMenuTest : public ::testing::Test, public HudWorld {};
+
+TEST_F(HudMenuTest, StartsRunningWithThePanelHiddenAndFindsThePanelButtons) {
+    EXPECT_TRUE(Running());
+    EXPECT_EQ(hud->backGameBtn, PanelButton("BackGameBtn"));
+    EXPECT_EQ(hud->backMainbtn, PanelButton("BackMainBtn"));
+    EXPECT_NE(hud->backGameBtn, hud->backMainbtn);
+    EXPECT_EQ(runtime.log().CountContaining(engine::LogLevel::Error, ""), 0u);
+}
+
+TEST_F(HudMenuTest, TipLineTexts) {
+    hud->SetRoundTipText(true);
+    EXPECT_EQ(hud->roundTipText->text, "玩家回合，请选择...");
+    hud->SetRoundTipText(false);
+    EXPECT_EQ(hud->roundTipText->text, "敌人回合，请等待...");
+    hud->SetRoundTipText("发放道具中...");  // a literal takes the text overload, not the bool one
+    EXPECT_EQ(hud->roundTipText->text, "发放道具中...");
+    hud->SetRoundTipText(std::string("选择糖盒..."));
+    EXPECT_EQ(hud->roundTipText->text, "选择糖盒...");
+}
+
+TEST_F(HudMenuTest, TheSettingsButtonTellsTheHostAndPausesUntilBackToTheGame) {
+    Tap(hud->settingbtn);
+    EXPECT_TRUE(Paused());
+    EXPECT_EQ(InfoLines("changeState5"), 1u);
+
+    Tap(hud->backGameBtn);
+    EXPECT_TRUE(Running());
+    EXPECT_EQ(engine::SceneManager::GetActiveSceneName(), "Match");
+}
+
+TEST_F(HudMenuTest, ThePauseFreezesTheEnemysTurnWhereItStood) {
+    // The enemy's turn ends its pause by clearing the animation flag, so the flag shows when.
+    rounds->SetAnimationPlaying(true);
+    rounds->EnemysTurn();
+    const double turnStart = runtime.time().time;
+    runtime.RunFor(0.5);
+
+    Touch(hud->settingbtn);
+    runtime.RunFrames(600);  // ten seconds of real time
+    EXPECT_TRUE(rounds->AnimationPlaying());
+    EXPECT_EQ(rounds->CurrentState(), RoundStates::EnemysTurn);
+
+    Touch(hud->backGameBtn);
+    ASSERT_TRUE(runtime.RunUntil([&] { return !rounds->AnimationPlaying(); }, 3.0));
+    EXPECT_NEAR(runtime.time().time - turnStart, 1.5, kFrame);
+}
+
+TEST_F(HudMenuTest, BackToTheTitleLoadsItWithTheGameRunning) {
+    Tap(hud->settingbtn);
+    Tap(hud->backMainbtn);
+    EXPECT_EQ(engine::SceneManager::GetActiveSceneName(), "TitleScene");
+    EXPECT_EQ(engine::Time::timeScale(), 1.0f);
+}
+
+TEST_F(HudMenuTest, PauseAndPanelWriteTheSameTimeScale) {
+    hud->GamePause(true);
+    EXPECT_EQ(engine::Time::timeScale(), 0.0f);
+    EXPECT_FALSE(hud->settingPanel->activeSelf());
+    hud->SettingPanelE(false);
+    EXPECT_TRUE(Running());
+    hud->SettingPanelE(true);
+    hud->GamePause(false);
+    EXPECT_EQ(engine::Time::timeScale(), 1.0f);
+    EXPECT_TRUE(hud->settingPanel->activeSelf());
+}
+
+TEST(HudMenu, TheRewardButtonAsksForAVideoOnlyInThePlayersTurn) {
+    const struct {
+        const char* name;
+        void (*enter)(RoundManager&);
+        RoundStates before, after;
+    } cases[] = {
+        {"set-up", [](RoundManager&) {}, RoundStates::SetUp, RoundStates::SetUp},
+        // The test-mode bridge completes the video at once: the extra offer begins.
+        {"player's turn", [](RoundManager& r) { r.PlayersTurn(); }, RoundStates::PlayersTurn,
+         RoundStates::rewardTime},
+        {"enemy's turn", [](RoundManager& r) { r.EnemysTurn(); }, RoundStates::EnemysTurn,
+         RoundStates::EnemysTurn},
+        {"item offer", [](RoundManager& r) { r.OfferItemState(); }, RoundStates::OfferItems,
+         RoundStates::OfferItems},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        HudWorld world;
+        c.enter(*world.rounds);
+        ASSERT_EQ(world.rounds->CurrentState(), c.before);
+
+        world.Touch(world.hud->rewardBtn);
+
+        EXPECT_EQ(world.InfoLines("openVideo"), c.before == RoundStates::PlayersTurn ? 1u : 0u);
+        EXPECT_EQ(world.rounds->CurrentState(), c.after);
+    }
+}
+
+TEST_F(HudMenuTest, TheRewardButtonHearsThePointerInThePlayersTurn) {
+    rounds->PlayersTurn();
+    Tap(hud->rewardBtn);
+    EXPECT_EQ(InfoLines("openVideo"), 1u);
+    EXPECT_EQ(rounds->CurrentState(), RoundStates::rewardTime);
+}
+
+}  // namespace

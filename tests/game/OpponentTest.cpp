@@ -1,0 +1,288 @@
+// The computer opponent: its questions about the table and the pill it takes in its turn.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "engine/Engine.h"
+#include "game/GameTypes.h"
+#include "game/Scripts/EnemyAI.h"
+#include "game/Scripts/Pill.h"
+#include "game/Scripts/PillManager.h"
+#include "game/Scripts/RoundManager.h"
+#include "game/Scripts/Unit.h"
+
+namespace {
+
+constexpr double kFrame = 1.0 / 60.0;
+
+using PillList = std::vector<engine::Ref<Pill>>;
+using Indices = std::vector<std::size_t>;
+
+engine::RuntimeOptions Options(std::uint32_t seed) {
+    engine::RuntimeOptions options;
+    options.contentDir = SUGARDUEL_TEST_FIXTURES "/game/opponent/content";
+    options.seed = seed;
+    options.echoLog = false;
+    return options;
+}
+
+// The match table with both units and no pills on it yet. Pills are named by kind and flag:
+// "P2" a safe pill of the kind with influence +2, "M1k" a killer of the kind with -1,
+// "P1h" a health pill of the kind with +1 (kinds P2 P1 Z0 M1 M2 M3 M5 M12).
+class Table {
+  public:
+    explicit Table(std::uint32_t seed = 1) : runtime(Options(seed)) {
+        game::RegisterGameTypes(runtime);
+        EXPECT_TRUE(runtime.Boot("Table"));
+        runtime.Step();
+        opponent = EnemyAI::Instance();
+        enemy = opponent->AssignedUnit();
+        rounds = RoundManager::Instance();
+    }
+
+    PillList Make(const std::vector<std::string>& names) {
+        PillList pills;
+        for (const std::string& name : names) {
+            const char flag = name.back();
+            const std::string kind =
+                flag == 'k' || flag == 'h' ? name.substr(0, name.size() - 1) : name;
+            const glm::vec3 place(0.5f * static_cast<float>(made++), 0.0f, 0.0f);
+            const auto pill = engine::Instantiate("Pill" + kind, place, glm::quat(1, 0, 0, 0))
+                                  ->GetComponent<Pill>();
+            if (flag == 'k')
+                pill->SetAsKillerPill();
+            if (flag == 'h')
+                pill->SetAsHealthPill();
+            pills.push_back(pill);
+        }
+        return pills;
+    }
+    PillList Pick(const PillList& pills, const Indices& indices) {
+        PillList picked;
+        for (const std::size_t i : indices)
+            picked.push_back(pills[i]);
+        return picked;
+    }
+    // The enemy's meter, moved by a tolerance change of the right size (its maximum is 5).
+    void SetTolerance(std::int32_t tolerance) {
+        const std::int32_t change = tolerance - enemy->CurrentTolerance();
+        if (change != 0)
+            enemy->StartRoutine(enemy->InfluenceToleranceRoutine(change));
+        ASSERT_EQ(enemy->CurrentTolerance(), tolerance);
+    }
+    // The pills carried to the enemy's grab point: the ones it chose.
+    Indices Chosen(const PillList& pills) {
+        Indices chosen;
+        const glm::vec3 grab = enemy->GrabPosition()->position();
+        for (std::size_t i = 0; i < pills.size(); ++i) {
+            if (glm::length(pills[i]->transform().position() - grab) < 1e-4f)
+                chosen.push_back(i);
+        }
+        return chosen;
+    }
+
+    engine::Runtime runtime;
+    engine::Ref<EnemyAI> opponent;
+    engine::Ref<Unit> enemy;
+    engine::Ref<RoundManager> rounds;
+    int made = 0;
+};
+
+class PillAssessmentTest : public ::testing::Test {
+  protected:
+    Table table;
+};
+
+TEST_F(PillAssessmentTest, NeedAndCanTakeTolerance) {
+    const struct {
+        std::int32_t tolerance;
+        std::vector<std::string> options;
+        bool expected;
+    } cases[] = {
+        {2, {"P1"}, true},        {3, {"P1"}, false}, {1, {"Z0", "M1"}, false},
+        {5, {"Z0", "M2"}, false}, {2, {}, false},     {2, {"M2", "P1k"}, true},
+        {1, {"P2"}, true},        {5, {"P2"}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << "tolerance " << c.tolerance << ", " << testing::PrintToString(c.options));
+        table.SetTolerance(c.tolerance);
+        const PillList options = table.Make(c.options);
+        const PillList before = options;
+        EXPECT_EQ(table.opponent->NeedAndCanTakeTolerance(options), c.expected);
+        EXPECT_EQ(options, before);
+    }
+}
+
+TEST_F(PillAssessmentTest, KindsWithoutKillerAndTheirPills) {
+    const struct {
+        std::vector<std::string> options;
+        bool taken;
+        Indices nonKiller;  // in the result's order
+    } cases[] = {
+        {{}, false, {}},
+        {{"P2k", "P2", "M1k", "M1"}, false, {}},
+        {{"P2k", "P2", "M1"}, true, {2}},              // the killer of M1 has left the table
+        {{"P2", "P2"}, true, {0, 1}},                  // a kind that never had one
+        {{"M1", "Z0", "P2k", "M1"}, true, {0, 3, 1}},  // kinds in order of first sight
+        {{"P1h", "P1"}, true, {0, 1}},                 // a health pill is no killer
+        {{"P2k"}, false, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.options));
+        const PillList options = table.Make(c.options);
+        const PillList before = options;
+        EXPECT_EQ(table.opponent->KillerPillsBeenTaken(options), c.taken);
+        EXPECT_EQ(table.opponent->NonKillerPillOptions(options), table.Pick(options, c.nonKiller));
+        EXPECT_EQ(options, before);
+    }
+}
+
+TEST_F(PillAssessmentTest, HighestToleranceOfKnownSafePillsAndOfTheTable) {
+    const struct {
+        std::vector<std::string> pills;
+        std::int32_t highest;
+    } cases[] = {
+        {{"M3", "M1"}, -1},      {{}, -10},          {{"M12"}, -10}, {{"M5", "P2"}, 2},
+        {{"M2", "Z0", "M5"}, 0}, {{"M1", "P1k"}, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.pills));
+        const PillList pills = table.Make(c.pills);
+
+        table.enemy->KnownSafePills() = pills;
+        PillManager::Instance()->CurrentPills().clear();
+        EXPECT_EQ(table.opponent->HighestSafePillTolerance(), c.highest);
+        EXPECT_EQ(table.opponent->HighestPillTolerance(), -10);
+
+        table.enemy->KnownSafePills().clear();
+        PillManager::Instance()->CurrentPills() = pills;
+        EXPECT_EQ(table.opponent->HighestPillTolerance(), c.highest);
+        EXPECT_EQ(table.opponent->HighestSafePillTolerance(), -10);
+        EXPECT_EQ(PillManager::Instance()->CurrentPills(), pills);
+    }
+}
+
+// One enemy turn on a table laid out in code.
+struct Turn {
+    const char* name;
+    std::int32_t tolerance;
+    std::vector<std::string> table;
+    Indices knownSafe, knownKiller;
+    Indices allowed;  // the pills it may take
+};
+
+TEST(EnemyTurn, ThePillRulesInOrder) {
+    const Turn turns[] = {
+        {"knowledge beats need", 1, {"M2", "P2"}, {0}, {}, {0}},
+        {"any known safe pill", 5, {"M1", "M2", "P2k"}, {0, 1}, {}, {0, 1}},
+        {"tolerance wanted: an unidentified killer is not avoided", 2, {"P2k", "M1"}, {}, {}, {0}},
+        {"tolerance wanted: only a pill that gives some", 2, {"Z0", "P1", "M1"}, {}, {}, {1}},
+        {"tolerance wanted but only from a known killer: a kind without killer",
+         2,
+         {"P2k", "M1"},
+         {},
+         {0},
+         {1}},
+        {"a kind without killer", 5, {"P2k", "P2", "M1", "M1"}, {}, {}, {2, 3}},
+        {"fallback: anything but a known killer",
+         5,
+         {"P2k", "P2", "M1k", "M1"},
+         {},
+         {0},
+         {1, 2, 3}},
+        {"fallback: every pill a known killer", 5, {"P2k", "M1k"}, {}, {0, 1}, {0, 1}},
+    };
+    for (const Turn& turn : turns) {
+        SCOPED_TRACE(turn.name);
+        std::set<std::size_t> seen;
+        for (std::uint32_t seed = 1; seed <= 8; ++seed) {
+            SCOPED_TRACE(seed);
+            Table t(seed);
+            t.SetTolerance(turn.tolerance);
+            const PillList pills = t.Make(turn.table);
+            PillManager::Instance()->CurrentPills() = pills;
+            for (const std::size_t i : turn.knownSafe)
+                t.enemy->AddKnownSafePill(pills[i]);
+            for (const std::size_t i : turn.knownKiller)
+                t.enemy->AddKnownKillerPill(pills[i]);
+            t.runtime.RunFor(0.6);  // the tolerance change settles
+
+            t.rounds->EnemysTurn();
+            const double start = t.runtime.time().time;
+            ASSERT_TRUE(t.runtime.RunUntil([&] { return !t.Chosen(pills).empty(); }, 3.0));
+
+            // The empty item pass adds nothing to the pause.
+            EXPECT_NEAR(t.runtime.time().time - start, 1.5, kFrame);
+            const Indices chosen = t.Chosen(pills);
+            ASSERT_EQ(chosen.size(), 1u);
+            EXPECT_NE(std::find(turn.allowed.begin(), turn.allowed.end(), chosen[0]),
+                      turn.allowed.end())
+                << "took pill " << chosen[0];
+            seen.insert(chosen[0]);
+            // The pill's sequence set the flag; the turn cleared it again.
+            EXPECT_FALSE(t.rounds->AnimationPlaying());
+        }
+        // A random pick among several candidates does not always land on the same one.
+        EXPECT_EQ(seen.size() > 1, turn.allowed.size() > 1);
+    }
+}
+
+TEST(EnemyTurn, AnItemAnimationStillPlayingKeepsThePillOnTheTable) {
+    Table t;
+    const PillList pills = t.Make({"M1", "P2"});
+    PillManager::Instance()->CurrentPills() = pills;
+    t.enemy->AddKnownSafePill(pills[0]);
+    t.rounds->SetAnimationPlaying(true);
+
+    t.rounds->EnemysTurn();
+    const double start = t.runtime.time().time;
+    ASSERT_TRUE(t.runtime.RunUntil([&] { return !t.rounds->AnimationPlaying(); }, 3.0));
+    EXPECT_NEAR(t.runtime.time().time - start, 1.5, kFrame);
+
+    // The choice was made and struck from the enemy's knowledge, but nothing was swallowed.
+    EXPECT_TRUE(t.enemy->KnownSafePills().empty());
+    t.runtime.RunFor(1.0);
+    EXPECT_TRUE(t.Chosen(pills).empty());
+    EXPECT_EQ(PillManager::Instance()->CurrentPills().size(), 2u);
+}
+
+TEST(EnemyTurn, NoChoiceOnceTheTurnHasPassed) {
+    // Standing in for an item of the item pass: a skip hands the turn over, a hammer on the
+    // last pill ends the round.
+    const struct {
+        const char* name;
+        void (*pass)(RoundManager&);
+        RoundStates after;
+    } cases[] = {
+        {"skip", [](RoundManager& r) { r.PlayersTurn(); }, RoundStates::PlayersTurn},
+        {"last pill hammered", [](RoundManager& r) { r.OfferItemState(); },
+         RoundStates::OfferItems},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Table t;
+        const PillList pills = t.Make({"M1"});
+        PillManager::Instance()->CurrentPills() = pills;
+        t.enemy->AddKnownSafePill(pills[0]);
+
+        t.rounds->EnemysTurn();
+        t.runtime.RunFor(0.5);
+        c.pass(*t.rounds);
+        t.rounds->SetAnimationPlaying(true);  // the item's animation
+        t.runtime.RunFor(1.0 + kFrame);
+
+        EXPECT_FALSE(t.rounds->AnimationPlaying());
+        EXPECT_EQ(t.rounds->CurrentState(), c.after);
+        EXPECT_EQ(t.enemy->KnownSafePills(), pills);  // ChoosePill was never called
+        EXPECT_TRUE(t.Chosen(pills).empty());
+    }
+}
+
+}  // namespace

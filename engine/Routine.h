@@ -140,6 +140,7 @@ enum class WaitKind { Ready, Seconds, Condition, Frame, Routine };
 struct RoutineTask {
     Scheduler* scheduler = nullptr;
     Component* owner = nullptr;
+    std::size_t ownerIndex = 0;  // where it stands in its owner's list, for a quick removal
     Routine root;
     Routine::Handle leaf;
     std::shared_ptr<RoutineState> state;

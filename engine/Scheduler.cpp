@@ -44,6 +44,7 @@ RoutineHandle Scheduler::Start(Component& owner, Routine routine, std::string ow
     task->state = std::make_shared<RoutineState>();
     task->state->task = task.get();
     task->leaf.promise().task = task.get();
+    task->ownerIndex = owner.routines_.size();
     owner.routines_.push_back(task.get());
 
     RoutineTask& started = *task;
@@ -88,8 +89,12 @@ void Scheduler::End(RoutineTask& task, bool resumeWaitersNow) {
     state->finished = true;
     state->task = nullptr;
     if (task.owner) {
+        // Swap with the last, so thousands of routines on one object end in constant time.
         auto& list = task.owner->routines_;
-        list.erase(std::remove(list.begin(), list.end(), &task), list.end());
+        RoutineTask* last = list.back();
+        list[task.ownerIndex] = last;
+        last->ownerIndex = task.ownerIndex;
+        list.pop_back();
         task.owner = nullptr;
     }
     task.root = Routine();  // destroys the whole nested chain of frames

@@ -1,6 +1,7 @@
 #include "engine/World.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 #include "engine/Log.h"
 #include "engine/Scheduler.h"
@@ -27,15 +28,14 @@ World::~World() { DestroyAll(); }
 
 void World::Commit(std::vector<std::unique_ptr<GameObject>> objects, int sceneHandle) {
     std::vector<GameObject*> roots;
+    std::unordered_set<const Transform*> inBatch;
+    for (const auto& object : objects) inBatch.insert(&object->transform());
     for (auto& object : objects) {
         object->world_ = this;
         object->sceneHandle_ = sceneHandle;
         // A root of the batch is an object whose parent is not in the batch.
         Transform* parent = object->transform().parent();
-        const bool parentInBatch =
-            parent && std::any_of(objects.begin(), objects.end(),
-                                  [&](const auto& o) { return &o->transform() == parent; });
-        if (!parentInBatch) roots.push_back(object.get());
+        if (!parent || !inBatch.count(parent)) roots.push_back(object.get());
     }
     for (auto& object : objects) objects_.push_back(std::move(object));
     for (GameObject* root : roots) ActivateTree(*root);

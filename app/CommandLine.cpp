@@ -103,6 +103,15 @@ constexpr std::array kFlags{
                  cl.autoplay = true;
                  return std::string();
              }},
+    FlagSpec{"--channel", "", "NAME",
+             "run the host bridge out of test mode as publishing channel NAME (oppo, vivo, hw, ...)",
+             [](CommandLine& cl, std::string_view value) {
+                 if (value.empty()) {
+                     return std::string("expected a channel name, got an empty one");
+                 }
+                 cl.channel = std::string(value);
+                 return std::string();
+             }},
     FlagSpec{"--help", "-h", "", "show this text and quit; wins over every other argument",
              [](CommandLine& cl, std::string_view) {
                  cl.help = true;

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <thread>
 
+#include "app/ChannelOverride.h"
 #include "app/PlayerBot.h"
 #include "engine/Runtime.h"
 #include "game/GameTypes.h"
@@ -47,6 +48,9 @@ int RunGame(const CommandLine& commandLine, std::ostream& out) {
     const std::string firstScene = commandLine.scene.value_or(game::kFirstScene);
     if (!runtime.Boot(firstScene))
         return 1;
+    // The bridge comes with the first scene and is read from the first frame on.
+    if (commandLine.channel && !UseChannel(*commandLine.channel))
+        out << "sugarduel: --channel: the first scene has no host bridge\n";
 
     // With a limit the frames run as fast as they can; without one they keep to the clock.
     const auto frame = std::chrono::duration<double>(runtime.options().frameDelta);

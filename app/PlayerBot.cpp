@@ -4,6 +4,7 @@
 
 #include <glm/geometric.hpp>
 
+#include "app/ShellControls.h"
 #include "engine/Engine.h"
 #include "engine/camera/Camera.h"
 #include "engine/camera/CameraBrain.h"
@@ -120,6 +121,12 @@ void PlayerBot::AfterLateUpdate() {
     if (cooldown_ > 0.0f)
         return;
 
+    // Outside a match: the title's start control, the end screen's back control.
+    if (const auto control = ShellControlToPress(runtime_.world())) {
+        input->MovePointer(*control);
+        step_ = Step::Press;
+        return;
+    }
     glm::vec3 target{0.0f};
     if (!ChooseTarget(target))
         return;

@@ -2,7 +2,8 @@
 // The player bot of --autoplay: plays the player's side of a match through the same pointer
 // events a person makes. It waits for its turn, for the camera to settle and for the pills to
 // come to rest, then moves the pointer to the projected centre of a box or a pill, presses and
-// releases. Its choices: a pill it knows to be safe, else any pill.
+// releases. Outside a match it presses the title's start control and the end screen's back
+// control. Its choices: a pill it knows to be safe, else any pill.
 #include <cstdint>
 #include <string>
 #include <utility>

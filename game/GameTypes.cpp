@@ -10,6 +10,9 @@ void RegisterGameTypes(engine::Runtime& runtime) {
     RegisterOpponentTypes(runtime);
     RegisterPresentationTypes(runtime);
     RegisterChannelTypes(runtime);
+    RegisterShellTypes(runtime);
+    RegisterChannelMenuTypes(runtime);
+    RegisterSoundTypes(runtime);
 }
 
 }  // namespace game

@@ -14,6 +14,9 @@ void RegisterPillTypes(engine::Runtime& runtime);          // pill kinds, boxes,
 void RegisterOpponentTypes(engine::Runtime& runtime);      // the computer opponent
 void RegisterPresentationTypes(engine::Runtime& runtime);  // cameras, screen effects, HUD
 void RegisterChannelTypes(engine::Runtime& runtime);       // the host bridge
+void RegisterShellTypes(engine::Runtime& runtime);         // scene flow and test keys
+void RegisterChannelMenuTypes(engine::Runtime& runtime);   // languages, menu, notice, prompt
+void RegisterSoundTypes(engine::Runtime& runtime);         // sound banks and the drones
 
 // The scene every start of the game passes through first.
 inline constexpr const char* kFirstScene = "health";

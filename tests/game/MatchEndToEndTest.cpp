@@ -27,7 +27,10 @@ class MatchEndToEnd : public ::testing::TestWithParam<std::uint32_t> {
     void SetUp() override {
         game::RegisterGameTypes(runtime);
         runtime.AddService(std::make_unique<app::PlayerBot>(runtime, GetParam()));
-        ASSERT_TRUE(runtime.Boot("MainScene"));
+        // Every start passes the notice and the title, whose start control the bot presses.
+        ASSERT_TRUE(runtime.Boot(game::kFirstScene));
+        ASSERT_TRUE(
+            runtime.RunUntil([&] { return runtime.activeSceneName() == "MainScene"; }, 30.0));
     }
 
     RoundStates State() { return RoundManager::Instance()->CurrentState(); }
@@ -75,8 +78,9 @@ TEST_P(MatchEndToEnd, TheEnemysLastHealthEndsTheMatchInTheEndScene) {
         const auto handle = enemy->StartRoutine(enemy->UpdateHealth(-1));
         runtime.RunUntil([&] { return !handle.IsRunning(); }, 30.0);
     }
-    runtime.RunFor(3.0);
-    EXPECT_EQ(runtime.activeSceneName(), "EndScene");
+    // The bot presses the end screen's back control soon after, so catch the end scene as it comes.
+    EXPECT_TRUE(
+        runtime.RunUntil([&] { return runtime.activeSceneName() == "EndScene"; }, 3.0));
     EXPECT_EQ(Lines("加载结束场景"), 1u);
     EXPECT_EQ(Errors(), "");
 }

@@ -1,0 +1,1 @@
+#include "game/Framework/FrameText.h"

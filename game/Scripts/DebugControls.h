@@ -1,0 +1,8 @@
+#pragma once
+// A testing aid: K takes a health point from the enemy, L from the player.
+#include "engine/Engine.h"
+
+class DebugControls : public engine::Component {
+  public:
+    void Update() override;
+};

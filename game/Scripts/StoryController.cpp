@@ -1,0 +1,1 @@
+#include "game/Scripts/StoryController.h"

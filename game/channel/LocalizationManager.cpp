@@ -1,0 +1,89 @@
+#include "game/channel/LocalizationManager.h"
+
+#include <memory>
+#include <vector>
+
+#include "engine/Engine.h"
+#include "game/channel/Constant.h"
+
+// The manager's one instance lives as long as the runtime does: one runtime is one run of the
+// game, so every run, and every test, starts with a table and a language of its own.
+struct LocalizationSlot final : engine::Service {
+    std::unique_ptr<LocalizationManager> _instance;
+};
+
+namespace {
+
+constexpr const char* kTablePath = "My/lang";
+
+std::vector<std::string_view> Split(std::string_view text, char separator) {
+    std::vector<std::string_view> parts;
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t end = text.find(separator, start);
+        if (end == std::string_view::npos) {
+            parts.push_back(text.substr(start));
+            return parts;
+        }
+        parts.push_back(text.substr(start, end - start));
+        start = end + 1;
+    }
+}
+
+}  // namespace
+
+LocalizationManager& LocalizationManager::GetInstance() {
+    engine::Runtime& runtime = engine::Runtime::Current();
+    auto* slot = runtime.FindService<LocalizationSlot>();
+    if (slot == nullptr)
+        slot = &runtime.AddService(std::make_unique<LocalizationSlot>());
+    if (slot->_instance)
+        return *slot->_instance;
+
+    slot->_instance.reset(new LocalizationManager());
+    LocalizationManager& manager = *slot->_instance;
+    if (const auto table = engine::Resources::LoadText(kTablePath))
+        manager.LoadTable(table->text);
+    else
+        engine::Log::Warning(std::string("语言表 ") + kTablePath + " 无法加载，使用空表");
+
+    engine::SettingsStore& settings = engine::Settings();
+    if (!settings.HasKey("lang"))
+        settings.SetString("lang",
+                           Constant::instance->getChannel() == "overseas" ? english : chinese);
+    manager.setLang(settings.GetString("lang"));
+    return manager;
+}
+
+void LocalizationManager::LoadTable(std::string_view text) {
+    const auto lines = Split(text, '\n');
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const std::string number = std::to_string(i + 1);
+        const auto fields = Split(lines[i], '=');
+        if (fields.size() < 3) {
+            engine::Log::Warning(std::string("语言表 ") + kTablePath + " 第 " + number +
+                                 " 行不足三个字段，已跳过");
+            continue;
+        }
+        if (dic1.find(fields[0]) != dic1.end()) {
+            engine::Log::Warning(std::string("语言表 ") + kTablePath + " 第 " + number +
+                                 " 行的键“" + std::string(fields[0]) + "”重复，已跳过");
+            continue;
+        }
+        dic1.emplace(fields[0], fields[1]);
+        dic2.emplace(fields[0], fields[2]);
+    }
+}
+
+void LocalizationManager::setLang(const std::string& lan) {
+    language = lan;
+    engine::Settings().SetString("lang", lan);
+}
+
+std::optional<std::string> LocalizationManager::GetValue(std::string_view key) const {
+    const auto& texts = language == chinese ? dic1 : dic2;
+    const auto found = texts.find(key);
+    if (found == texts.end())
+        return std::nullopt;
+    return found->second;
+}

@@ -1,0 +1,18 @@
+#pragma once
+// On a text widget: shows the language table's entry for its key in the current language, and
+// puts it back within a frame whenever the language or the widget's text changes.
+#include <string>
+
+#include "engine/Engine.h"
+
+class LocalizationText : public engine::Component {
+  public:
+    std::string key = " ";
+
+    void Read(engine::Fields& fields) override;
+    void Start() override;
+    void Update() override;
+
+  private:
+    static std::string Entry(const std::string& key);
+};

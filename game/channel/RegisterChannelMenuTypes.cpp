@@ -1,0 +1,22 @@
+#include "engine/Runtime.h"
+#include "game/GameTypes.h"
+#include "game/channel/ButtonMgr.h"
+#include "game/channel/ClickRewardPanel.h"
+#include "game/channel/DeepLinkMgr.h"
+#include "game/channel/Health.h"
+#include "game/channel/LocalizationImage.h"
+#include "game/channel/LocalizationText.h"
+
+namespace game {
+
+void RegisterChannelMenuTypes(engine::Runtime& runtime) {
+    runtime.components().Register<LocalizationText>("LocalizationText");
+    runtime.components().Register<LocalizationImage>("LocalizationImage");
+    runtime.components().Register<ButtonMgr>("ButtonMgr");
+    runtime.components().Register<Health>("Health");
+    runtime.components().Register<DeepLinkMgr>("DeepLinkMgr");
+    runtime.components().Register<ClickRewardPanel>("ClickRewardPanel");
+    runtime.AddApplicationStartHook(&Health::OnApplicationStart);
+}
+
+}  // namespace game

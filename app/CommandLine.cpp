@@ -112,6 +112,16 @@ constexpr std::array kFlags{
                  cl.channel = std::string(value);
                  return std::string();
              }},
+    FlagSpec{"--matches", "", "N",
+             "play N whole matches as fast as possible, then print a JSON summary (N >= 1)",
+             [](CommandLine& cl, std::string_view value) {
+                 const auto matches = ParseWhole<std::int64_t>(value);
+                 if (!matches || *matches < 1) {
+                     return Got("expected a whole number of at least 1", value);
+                 }
+                 cl.matches = matches;
+                 return std::string();
+             }},
     FlagSpec{"--help", "-h", "", "show this text and quit; wins over every other argument",
              [](CommandLine& cl, std::string_view) {
                  cl.help = true;

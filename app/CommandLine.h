@@ -19,6 +19,7 @@ struct CommandLine {
     std::optional<std::int64_t> frames;  // quit after this many frames (>= 1)
     std::optional<double> quitAfter;     // quit after this many seconds of game time
     bool autoplay = false;  // the player bot plays the player's side
+    std::optional<std::int64_t> matches;  // play this many whole matches (>= 1), then sum up
     std::optional<std::string> channel;  // the host bridge out of test mode, as this channel
     bool help = false;
 };

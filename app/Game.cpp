@@ -1,9 +1,11 @@
 #include "app/Game.h"
 
 #include <chrono>
+#include <iostream>
 #include <thread>
 
 #include "app/ChannelOverride.h"
+#include "app/MatchRunner.h"
 #include "app/PlayerBot.h"
 #include "engine/Runtime.h"
 #include "game/GameTypes.h"
@@ -12,11 +14,15 @@ namespace app {
 
 namespace {
 
+constexpr const char* kMatchScene = "MainScene";
+
 engine::RuntimeOptions OptionsFrom(const CommandLine& commandLine) {
     engine::RuntimeOptions options;
     options.contentDir = commandLine.contentDir.value_or(SUGARDUEL_CONTENT_DIR);
     options.dataDir = commandLine.dataDir.value_or(engine::SettingsStore::DefaultDirectory());
     options.seed = commandLine.seed;
+    // A run of whole matches reports on its own; the match log would drown it.
+    options.echoLog = !commandLine.matches;
     return options;
 }
 
@@ -37,7 +43,7 @@ int RunGame(const CommandLine& commandLine, std::ostream& out) {
 
     if (!commandLine.headless)
         out << "sugarduel: there is no window yet; running headless\n";
-    const bool limited = commandLine.frames || commandLine.quitAfter;
+    const bool limited = commandLine.frames || commandLine.quitAfter || commandLine.matches;
     if (!limited)
         out << "sugarduel: running in real time until the game quits (Ctrl+C stops it)\n";
 
@@ -45,12 +51,16 @@ int RunGame(const CommandLine& commandLine, std::ostream& out) {
         runtime.AddService(std::make_unique<PlayerBot>(runtime, commandLine.seed.value_or(1)));
     }
 
-    const std::string firstScene = commandLine.scene.value_or(game::kFirstScene);
+    const std::string firstScene =
+        commandLine.scene.value_or(commandLine.matches ? kMatchScene : game::kFirstScene);
     if (!runtime.Boot(firstScene))
         return 1;
     // The bridge comes with the first scene and is read from the first frame on.
     if (commandLine.channel && !UseChannel(*commandLine.channel))
         out << "sugarduel: --channel: the first scene has no host bridge\n";
+
+    if (commandLine.matches)
+        return RunMatches(runtime, *commandLine.matches, out, std::cerr);
 
     // With a limit the frames run as fast as they can; without one they keep to the clock.
     const auto frame = std::chrono::duration<double>(runtime.options().frameDelta);

@@ -9,6 +9,8 @@
 #include "engine/camera/Camera.h"
 #include "engine/camera/CameraBrain.h"
 #include "engine/input/Input.h"
+#include "engine/physics/Collider.h"
+#include "game/Scripts/Item.h"
 #include "game/Scripts/Pill.h"
 #include "game/Scripts/PillContainer.h"
 #include "game/Scripts/PillData.h"
@@ -35,6 +37,9 @@ bool PlayerBot::ChooseTarget(glm::vec3& worldPoint) {
         brain && brain->IsBlending())
         return false;
 
+    if (rounds->CurrentState() == RoundStates::OfferItems ||
+        rounds->CurrentState() == RoundStates::rewardTime)
+        return ChooseItemOption(worldPoint);
     if (rounds->CurrentState() == RoundStates::SetUp) {
         for (const auto& box : pills->CurrentPillContainers()) {
             if (box) {
@@ -72,6 +77,26 @@ bool PlayerBot::ChooseTarget(glm::vec3& worldPoint) {
         choice =
             onTable[static_cast<std::size_t>(random_.Range(0, static_cast<int>(onTable.size())))];
     worldPoint = choice->transform().position();
+    return true;
+}
+
+bool PlayerBot::ChooseItemOption(glm::vec3& worldPoint) {
+    const auto units = runtime_.world().FindObjectOfType<UnitManager>();
+    if (!units || !units->PlayerUnit())
+        return false;
+    std::vector<engine::Ref<Item>> options;
+    for (const auto& option : units->PlayerUnit()->ItemOptions()) {
+        if (option)
+            options.push_back(option);
+    }
+    if (options.empty())
+        return false;
+    const auto& choice =
+        options[static_cast<std::size_t>(random_.Range(0, static_cast<int>(options.size())))];
+    // The middle of what the pointer has to hit.
+    const auto collider = choice->GetComponent<engine::BoxCollider>();
+    worldPoint = collider ? choice->transform().TransformPoint(collider->center())
+                          : choice->transform().position();
     return true;
 }
 

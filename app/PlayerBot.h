@@ -3,7 +3,8 @@
 // events a person makes. It waits for its turn, for the camera to settle and for the pills to
 // come to rest, then moves the pointer to the projected centre of a box or a pill, presses and
 // releases. Outside a match it presses the title's start control and the end screen's back
-// control. Its choices: a pill it knows to be safe, else any pill.
+// control. Its choices: a pill it knows to be safe, else any pill; in an
+// item offer, any of the offered items.
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -24,6 +25,8 @@ class PlayerBot final : public engine::Service {
   private:
     enum class Step { Choose, Press, Release };
     bool ChooseTarget(glm::vec3& worldPoint);
+    // One of the player's offered items, at random.
+    bool ChooseItemOption(glm::vec3& worldPoint);
     // Writes a line for each pill that left the table, and whose turn it was.
     void ReportSwallowedPills();
 

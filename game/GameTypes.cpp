@@ -7,6 +7,7 @@ namespace game {
 void RegisterGameTypes(engine::Runtime& runtime) {
     RegisterMatchFlowTypes(runtime);
     RegisterPillTypes(runtime);
+    RegisterItemTypes(runtime);
     RegisterOpponentTypes(runtime);
     RegisterPresentationTypes(runtime);
     RegisterChannelTypes(runtime);

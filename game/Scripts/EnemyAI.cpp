@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "game/Framework/ListExtensions.h"
+#include "game/Scripts/Item.h"
 #include "game/Scripts/Pill.h"
 #include "game/Scripts/PillData.h"
 #include "game/Scripts/PillManager.h"
@@ -124,6 +125,21 @@ engine::Routine EnemyAI::EnemyDecisionsRoutine() {
 // The enemy's item use comes later; holding no items, the pass ends at once without waiting.
 engine::Routine EnemyAI::UseItemsRoutine() {
     co_return;
+}
+
+void EnemyAI::EnemyChooseItem() {
+    StartRoutine(EnemyChooseItemRoutine());
+}
+
+engine::Routine EnemyAI::EnemyChooseItemRoutine() {
+    using Framework::ListExtensions::ChooseRandom;
+    co_await engine::Wait(1.5f);
+    // A pick finds nothing once the offer has closed, or when nothing was offered.
+    if (const engine::Ref<Item> first = ChooseRandom(_assignedUnit->ItemOptions()))
+        first->ChooseItem();
+    co_await engine::Wait(1.0f);
+    if (const engine::Ref<Item> second = ChooseRandom(_assignedUnit->ItemOptions()))
+        second->ChooseItem();
 }
 
 engine::Ref<Pill> EnemyAI::ChooseByRules() const {

@@ -1,5 +1,5 @@
 #pragma once
-// The computer opponent: its questions about the table and its turn.
+// The computer opponent: its questions about the table, its turn and its item choice.
 #include <cstdint>
 #include <vector>
 
@@ -26,6 +26,10 @@ class EnemyAI : public Framework::SingletonBehaviour<EnemyAI> {
     engine::Routine EnemyDecisionsRoutine();
     // The item pass before the pill choice (the items themselves come with the item offer).
     engine::Routine UseItemsRoutine();
+
+    // The item choice: two of its offered items at random, 1.5 s and 2.5 s into the offer.
+    void EnemyChooseItem();
+    engine::Routine EnemyChooseItemRoutine();
 
     engine::Ref<Unit> AssignedUnit() const { return _assignedUnit; }
 

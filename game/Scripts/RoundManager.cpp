@@ -81,8 +81,10 @@ void RoundManager::OfferItemState() {
     _currentState = RoundStates::OfferItems;
     const auto& units = UnitManager::Instance()->AllUnits();
     engine::Log::Info(std::to_string(units.size()));
-    // Each unit's SpawnItemChoices and the enemy's EnemyChooseItemRoutine come with the item
-    // offer.
+    for (const auto& unit : units)
+        unit->SpawnItemChoices();
+    const engine::Ref<EnemyAI> enemy = EnemyAI::Instance();
+    enemy->StartRoutine(enemy->EnemyChooseItemRoutine());
     CameraManager::Instance()->ChangeCameraType(CameraType::ItemView);
     FreePointer();
     SetTipText("发放道具中...");
@@ -94,12 +96,12 @@ void RoundManager::RewardTimeTurn() {
         return;
     _currentState = RoundStates::rewardTime;
     CameraManager::Instance()->ChangeCameraType(CameraType::ItemView);
-    // The player's SpawnItemChoices comes with the item offer.
+    UnitManager::Instance()->PlayerUnit()->SpawnItemChoices();
 }
 
 void RoundManager::offerItem_Player() {
     _currentState = RoundStates::OfferItems;
-    // The player's SpawnItemChoices comes with the item offer.
+    UnitManager::Instance()->PlayerUnit()->SpawnItemChoices();
     CameraManager::Instance()->ChangeCameraType(CameraType::ItemView);
     FreePointer();
 }

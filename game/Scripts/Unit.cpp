@@ -11,8 +11,13 @@
 #include "game/Scripts/CameraManager.h"
 #include "game/Scripts/EnemyAI.h"
 #include "game/Scripts/HealthIcon.h"
+#include "game/Scripts/InventorySlot.h"
+#include "game/Scripts/Item.h"
+#include "game/Scripts/ItemData.h"
+#include "game/Scripts/ItemManager.h"
 #include "game/Scripts/PostProcessingManager.h"
 #include "game/Scripts/Reviver.h"
+#include "game/Scripts/RoundManager.h"
 #include "game/Scripts/ToleranceIcon.h"
 #include "game/Scripts/UnitManager.h"
 #include "game/channel/Constant.h"
@@ -22,6 +27,12 @@ namespace {
 constexpr const char* kVeinAlbedo = "_DetailAlbedoMapScale";
 constexpr const char* kVeinNormal = "_DetailNormalMapScale";
 constexpr std::size_t kVeinBodyMaterials = 4;
+
+// An offer lays out this many options; a unit takes at most kPicksPerOffer of them and is
+// offered nothing once it holds kMostItemsHeld.
+constexpr std::size_t kOptionsPerOffer = 4;
+constexpr std::int32_t kPicksPerOffer = 2;
+constexpr std::size_t kMostItemsHeld = 5;
 
 void WriteVeins(engine::Material& material, float veins) {
     material.SetFloat(kVeinAlbedo, veins);
@@ -190,6 +201,112 @@ void Unit::CHICK_AddHealth(std::int32_t healthAmountChange) {
         if (healthAmountChange < 0)
             unit.ResetTolerance();
     });
+}
+
+std::shared_ptr<ItemData> Unit::CurrentlyUsingItemData() const {
+    return _currentlyUsingItem->AssignedItemData();
+}
+
+void Unit::SpawnItemChoices() {
+    _hasChosenItemOption = false;
+    _numberOfItemsChosen = 0;
+    const std::vector<std::shared_ptr<ItemData>> kinds = ItemManager::Instance()->AvailableItems();
+    if (_chosenItems.size() < kMostItemsHeld) {
+        const engine::Ref<Unit> self(this);
+        for (std::size_t i = 0; i < kOptionsPerOffer; ++i) {
+            // The same kind may come up more than once.
+            const std::shared_ptr<ItemData> kind = Framework::ListExtensions::ChooseRandom(kinds);
+            if (!kind)
+                throw engine::MissingReference("the item manager has no item kinds to offer");
+            engine::Log::Info(kind->itemObject.name + "随机生成");
+            const engine::Ref<engine::Transform> point = i < _itemOptionTransforms.size()
+                                                             ? _itemOptionTransforms[i]
+                                                             : engine::Ref<engine::Transform>();
+            const engine::Ref<Item> option = engine::Instantiate(kind->itemObject, point.Get());
+            option->SetUpUnit(self);
+            option->transform().SetPosition(point->position());
+            _itemsOptions.push_back(option);
+        }
+    }
+    _trayAnim->SetBool("Open", true);
+    // Holding all it can, the unit gets an empty tray that closes by itself.
+    if (_chosenItems.size() >= kMostItemsHeld)
+        StartRoutine(CloseTrayRoutine());
+}
+
+bool Unit::TakeOption(const engine::Ref<Item>& chosenItem) {
+    _chosenItems.push_back(chosenItem);
+    const auto option = std::find_if(
+        _itemsOptions.begin(), _itemsOptions.end(),
+        [&](const engine::Ref<Item>& o) { return o.Identity() == chosenItem.Identity(); });
+    if (option != _itemsOptions.end())
+        _itemsOptions.erase(option);
+    ++_numberOfItemsChosen;
+    AssignToEmptyInventory(chosenItem);
+    if (_numberOfItemsChosen < kPicksPerOffer && _chosenItems.size() < kMostItemsHeld)
+        return false;
+
+    _hasChosenItemOption = true;
+    for (const auto& left : _itemsOptions)
+        engine::Destroy(left);
+    _itemsOptions.clear();
+    _trayAnim->SetBool("Open", false);
+    return true;
+}
+
+void Unit::AddItem(const engine::Ref<Item>& chosenItem) {
+    // The later unit to close its offer starts the next round's set-up.
+    if (TakeOption(chosenItem))
+        RoundManager::Instance()->CanSwitchToSetUpState();
+}
+
+void Unit::AddItemReward(const engine::Ref<Item>& chosenItem) {
+    if (TakeOption(chosenItem))
+        StartRoutine(_enumerator());
+}
+
+engine::Routine Unit::_enumerator() {
+    co_await engine::Wait(0.5f);
+    RoundManager::Instance()->PlayersTurn();
+}
+
+engine::Routine Unit::CloseTrayRoutine() {
+    // A reward offer interrupts the player's turn; the next round is not this offer's business.
+    const bool rewardOffer = RoundManager::Instance()->CurrentState() == RoundStates::rewardTime;
+    co_await engine::Wait(1.5f);
+    _hasChosenItemOption = true;
+    _itemsOptions.clear();
+    _trayAnim->SetBool("Open", false);
+    if (rewardOffer) {
+        co_await _enumerator();
+        co_return;
+    }
+    RoundManager::Instance()->CanSwitchToSetUpState();
+}
+
+void Unit::RemoveItem(const engine::Ref<Item>& chosenItem) {
+    const auto held = std::find_if(
+        _chosenItems.begin(), _chosenItems.end(),
+        [&](const engine::Ref<Item>& i) { return i.Identity() == chosenItem.Identity(); });
+    if (held != _chosenItems.end())
+        _chosenItems.erase(held);
+    RemoveItemFromInventory(chosenItem);
+    engine::Log::Info("remove");
+}
+
+void Unit::AssignToEmptyInventory(const engine::Ref<Item>& item) {
+    // With every slot taken the item stays where it is, still held.
+    for (const auto& slot : _inventorySlots) {
+        if (!slot->AssignedItem()) {
+            slot->AssignItem(item);
+            return;
+        }
+    }
+}
+
+void Unit::RemoveItemFromInventory(const engine::Ref<Item>& item) {
+    for (const auto& slot : _inventorySlots)
+        slot->RemoveItem(item);
 }
 
 void Unit::RemoveKnownSafePill(const engine::Ref<Pill>& pill) {

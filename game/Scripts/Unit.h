@@ -11,6 +11,7 @@
 #include "engine/render/Renderer.h"
 
 class Item;
+class ItemData;
 class InventorySlot;
 class Pill;
 class Bump;
@@ -40,12 +41,31 @@ class Unit : public engine::Component {
     engine::Ref<engine::Transform> UseItemPosition() const { return _useItemPosition; }
     engine::Ref<engine::Transform> VaccineTransform() const { return _vaccineTransform; }
 
-    // Items and knowledge (the item operations come with the item offer).
+    // Items: the offers, the held items and their slots, the item in use.
     std::vector<engine::Ref<Item>>& ChosenItems() { return _chosenItems; }
     std::vector<engine::Ref<Item>>& ItemOptions() { return _itemsOptions; }
     bool HasChosenItemOption() const { return _hasChosenItemOption; }
     engine::Ref<Item> CurrentlyUsingItem() const { return _currentlyUsingItem; }
+    // The kind of the item in use; read it only while there is one.
+    std::shared_ptr<ItemData> CurrentlyUsingItemData() const;
     void SetCurrentlyUsingItem(const engine::Ref<Item>& item) { _currentlyUsingItem = item; }
+    // The slots in registration order (for tests and the front-end).
+    const std::vector<engine::Ref<InventorySlot>>& InventorySlots() const {
+        return _inventorySlots;
+    }
+    void SpawnItemChoices();
+    void AddItem(const engine::Ref<Item>& chosenItem);
+    void AddItemReward(const engine::Ref<Item>& chosenItem);
+    engine::Routine _enumerator();
+    engine::Routine CloseTrayRoutine();
+    void RemoveItem(const engine::Ref<Item>& chosenItem);
+    void AssignInventorySlot(const engine::Ref<InventorySlot>& inventorySlot) {
+        _inventorySlots.push_back(inventorySlot);
+    }
+    void AssignToEmptyInventory(const engine::Ref<Item>& item);
+    void RemoveItemFromInventory(const engine::Ref<Item>& item);
+
+    // Knowledge of pills.
     std::vector<engine::Ref<Pill>>& KnownSafePills() { return _knownSafePills; }
     std::vector<engine::Ref<Pill>>& KnownKillerPills() { return _knownKillerPills; }
     void AddKnownSafePill(const engine::Ref<Pill>& pill) { _knownSafePills.push_back(pill); }
@@ -79,6 +99,8 @@ class Unit : public engine::Component {
     friend struct MatchFlowTestAccess;  // the tests settle an item offer without the offer
 
     bool IsPlayer() const;
+    // Takes an option of the open offer; true when that closed the offer.
+    bool TakeOption(const engine::Ref<Item>& chosenItem);
     void RefreshHealthIcons();
     void RefreshToleranceIcons();
 

@@ -135,6 +135,8 @@ TEST_F(MatchFlowRoundsTest, RewardTimeInterruptsOnlyThePlayersTurn) {
 
 TEST_F(MatchFlowRoundsTest, TheNextRoundIsSetUpOneAndAHalfSecondsAfterTheLastUnitHasChosen) {
     Rounds()->OfferItemState();
+    // The offers' flags are set by hand here, so the enemy does not choose by itself.
+    EnemyAI::Instance()->StopAllRoutines();
     const Ref<Unit> player = Player();
     const Ref<Unit> enemy = Enemy();
 

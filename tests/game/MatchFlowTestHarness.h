@@ -22,6 +22,7 @@
 #include "game/Scripts/Reviver.h"
 #include "game/Scripts/RoundManager.h"
 #include "game/Scripts/ToleranceIcon.h"
+#include "game/Scripts/UIPopUp.h"
 #include "game/Scripts/Unit.h"
 #include "game/Scripts/UnitManager.h"
 #include "game/channel/Constant.h"
@@ -79,6 +80,7 @@ class MatchFlowTest : public ::testing::Test {
     MatchFlowTest() : runtime(Options()) {
         engine::InstallUi(runtime);
         game::RegisterMatchFlowTypes(runtime);
+        game::RegisterItemTypes(runtime);  // the units' item offers
         // The collaborators the fixture scenes place, whatever their groups register yet.
         auto& components = runtime.components();
         components.Register<CameraManager>("CameraManager");
@@ -87,6 +89,7 @@ class MatchFlowTest : public ::testing::Test {
         components.Register<EnemyAI>("EnemyAI");
         components.Register<Constant>("Constant");
         components.Register<PillManager>("PillManager");
+        components.Register<UIPopUp>("UIPopUp");
     }
 
     // Loads a scene and runs its first two frames: everything starts in the first, and the

@@ -1,0 +1,174 @@
+#include "app/MatchRunner.h"
+
+#include <chrono>
+#include <cstdio>
+
+#include "engine/animation/Animator.h"
+#include "game/Scripts/RoundManager.h"
+#include "game/Scripts/Unit.h"
+#include "game/Scripts/UnitManager.h"
+
+namespace app {
+
+namespace {
+
+const char* StateName(RoundStates state) {
+    switch (state) {
+        case RoundStates::SetUp:
+            return "SetUp";
+        case RoundStates::PlayersTurn:
+            return "PlayersTurn";
+        case RoundStates::EnemysTurn:
+            return "EnemysTurn";
+        case RoundStates::OfferItems:
+            return "OfferItems";
+        case RoundStates::WinLose:
+            return "WinLose";
+        case RoundStates::rewardTime:
+            return "rewardTime";
+    }
+    return "?";
+}
+
+std::string Seconds(double seconds) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.3f", seconds);
+    return text;
+}
+
+// The animator of a unit's body: the one whose controller knows the death pose.
+engine::Ref<engine::Animator> BodyOf(const Unit& unit) {
+    for (const auto& animator : unit.gameObject().GetComponentsInChildren<engine::Animator>()) {
+        if (animator->controller() && animator->controller()->FindParameter("Dead") >= 0)
+            return animator;
+    }
+    return {};
+}
+
+// What one match scene shows of the match, read once a frame.
+class MatchWatch {
+  public:
+    MatchWatch(engine::Runtime& runtime, double startedAt) : runtime_(runtime), start_(startedAt) {}
+
+    void Observe() {
+        auto& world = runtime_.world();
+        if (!rounds_)
+            rounds_ = world.FindObjectOfType<RoundManager>();
+        if (!units_)
+            units_ = world.FindObjectOfType<UnitManager>();
+        if (rounds_) {
+            const RoundStates state = rounds_->CurrentState();
+            if (state == RoundStates::SetUp && (!seenState_ || lastState_ != RoundStates::SetUp))
+                ++rounds;
+            lastState_ = state;
+            seenState_ = true;
+        }
+        if (units_ && units_->EnemyUnit()) {
+            const auto enemy = units_->EnemyUnit();
+            if (!enemyBody_)
+                enemyBody_ = BodyOf(*enemy);
+            // The enemy's fatal loss shows at once as its death pose; its health is only
+            // written in the frame the end scene is asked for.
+            if (enemy->CurrentHealth() < 1 || (enemyBody_ && enemyBody_->GetBool("Dead")))
+                enemyFell = true;
+        }
+    }
+
+    double Elapsed() const { return runtime_.time().unscaledTime - start_; }
+    std::string Where() const {
+        std::string where = "round state ";
+        where += seenState_ ? StateName(lastState_) : "(no round manager)";
+        if (rounds_)
+            where += rounds_->AnimationPlaying() ? ", an animation playing" : ", no animation";
+        if (units_ && units_->PlayerUnit() && units_->EnemyUnit()) {
+            where += ", health " + std::to_string(units_->PlayerUnit()->CurrentHealth()) +
+                     " (player) and " + std::to_string(units_->EnemyUnit()->CurrentHealth()) +
+                     " (enemy)";
+        }
+        return where;
+    }
+
+    std::int64_t rounds = 0;
+    bool enemyFell = false;
+
+  private:
+    engine::Runtime& runtime_;
+    double start_;
+    engine::Ref<RoundManager> rounds_;
+    engine::Ref<UnitManager> units_;
+    engine::Ref<engine::Animator> enemyBody_;
+    RoundStates lastState_ = RoundStates::SetUp;
+    bool seenState_ = false;
+};
+
+void WriteLastLines(engine::Runtime& runtime, std::ostream& err, std::size_t count) {
+    const auto& lines = runtime.log().Lines();
+    const std::size_t first = lines.size() > count ? lines.size() - count : 0;
+    err << "last log lines:\n";
+    for (std::size_t i = first; i < lines.size(); ++i)
+        err << "  " << lines[i].text << "\n";
+}
+
+}  // namespace
+
+std::string ToJson(const MatchTally& tally) {
+    return "{\"matches\":" + std::to_string(tally.matches) +
+           ",\"player_wins\":" + std::to_string(tally.playerWins) +
+           ",\"enemy_wins\":" + std::to_string(tally.enemyWins) +
+           ",\"rounds\":" + std::to_string(tally.rounds) +
+           ",\"game_seconds\":" + Seconds(tally.gameSeconds) +
+           ",\"wall_seconds\":" + Seconds(tally.wallSeconds) + "}";
+}
+
+int RunMatches(engine::Runtime& runtime, std::int64_t matchCount, std::ostream& out,
+               std::ostream& err, double matchTimeLimitSeconds) {
+    const auto wallStart = std::chrono::steady_clock::now();
+    const std::string matchScene = runtime.activeSceneName();
+    MatchTally tally;
+    const auto finish = [&] {
+        tally.gameSeconds = runtime.time().unscaledTime;
+        tally.wallSeconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+    };
+
+    while (tally.matches < matchCount) {
+        MatchWatch watch(runtime, runtime.time().unscaledTime);
+        while (runtime.activeSceneName() == matchScene && !runtime.quitRequested()) {
+            runtime.Step();
+            if (runtime.activeSceneName() != matchScene)
+                break;  // the end scene has replaced the match; its objects are gone
+            watch.Observe();
+            if (watch.Elapsed() > matchTimeLimitSeconds) {
+                err << "sugarduel: match " << tally.matches + 1 << " did not end within "
+                    << matchTimeLimitSeconds << " s of game time; " << watch.Where() << "\n";
+                WriteLastLines(runtime, err, 40);
+                finish();
+                out << ToJson(tally) << "\n";
+                return 3;
+            }
+        }
+        if (runtime.quitRequested()) {
+            err << "sugarduel: the game quit during match " << tally.matches + 1 << "\n";
+            finish();
+            out << ToJson(tally) << "\n";
+            return 4;
+        }
+        ++tally.matches;
+        tally.rounds += watch.rounds;
+        // The end scene follows a fatal loss only; the player's own loss is never written to
+        // its health before the scene goes.
+        if (watch.enemyFell)
+            ++tally.playerWins;
+        else
+            ++tally.enemyWins;
+        if (tally.matches < matchCount) {
+            runtime.RequestSceneLoad(matchScene);
+            runtime.Step();
+        }
+    }
+    finish();
+    out << ToJson(tally) << "\n";
+    return 0;
+}
+
+}  // namespace app

@@ -1,0 +1,245 @@
+// The scene loop on the authored content, driven through the pointer and the keyboard as a
+// player would: notice → title → match → end screen → title, the states each scene reports to
+// the host, what survives the loads, and the restart and debug keys. Then the scene components
+// on their own, in a small fixture scene.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include <glm/gtc/quaternion.hpp>
+
+#include "engine/Engine.h"
+#include "engine/audio/Audio.h"
+#include "engine/input/Input.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "game/GameTypes.h"
+#include "game/Scripts/MusicManager.h"
+#include "game/Scripts/Restart.h"
+#include "game/Scripts/RoundManager.h"
+#include "game/Scripts/Unit.h"
+#include "game/Scripts/UnitManager.h"
+#include "game/channel/Constant.h"
+#include "game/channel/DeepLinkMgr.h"
+#include "game/channel/LocalizationManager.h"
+
+namespace {
+
+engine::RuntimeOptions Options(const char* contentDir) {
+    engine::RuntimeOptions options;
+    options.contentDir = contentDir;
+    options.seed = 3;
+    options.echoLog = false;
+    return options;
+}
+
+class ShellFlow : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        game::RegisterGameTypes(runtime);
+        ASSERT_TRUE(runtime.Boot(game::kFirstScene));
+    }
+
+    engine::InputService& Input() { return *runtime.FindService<engine::InputService>(); }
+    bool RunUntilScene(const char* scene, double seconds = 60.0) {
+        return runtime.RunUntil([&] { return runtime.activeSceneName() == scene; }, seconds);
+    }
+    // Presses and releases the pointer over the root-canvas control at that path.
+    void Tap(const char* path) {
+        engine::Transform* control = runtime.world().FindRoot("Canvas")->transform().Find(path);
+        ASSERT_NE(control, nullptr) << path;
+        const glm::vec2 centre =
+            control->gameObject().GetComponent<engine::Image>()->ScreenRect().center();
+        Input().MovePointer(centre);
+        Input().PressPointer();
+        Input().ReleasePointer();
+        runtime.Step();
+    }
+    void Key(engine::Key key) {
+        Input().PressKey(key);
+        runtime.Step();
+    }
+    // The player's health runs out by the debug key L, one loss after the other.
+    void LosePlayerHealth() {
+        for (int loss = 0; loss < 4 && runtime.activeSceneName() == "MainScene"; ++loss) {
+            Key(engine::Key::L);
+            runtime.RunFor(3.0);
+        }
+    }
+    std::vector<std::string> States() {
+        std::vector<std::string> states;
+        for (const auto& line : runtime.log().Lines()) {
+            if (line.text.starts_with("changeState"))
+                states.push_back(line.text);
+        }
+        return states;
+    }
+    std::string Faults() {
+        std::string faults;
+        for (const auto& line : runtime.log().Lines()) {
+            if (line.level != engine::LogLevel::Info)
+                faults += line.text + "\n";
+        }
+        return faults;
+    }
+
+    engine::Runtime runtime{Options(SUGARDUEL_CONTENT_DIR)};
+};
+
+TEST_F(ShellFlow, TheScenesFollowEachOtherAndReportTheirStates) {
+    runtime.Step();  // test mode answers channel "none": the notice moves on at once
+    ASSERT_EQ(runtime.activeSceneName(), "TitleScene");
+    runtime.Step();
+    EXPECT_EQ(States(), (std::vector<std::string>{"changeState1"}));
+    const engine::Ref<Constant> bridge = Constant::instance;
+    const engine::Ref<DeepLinkMgr> scheduler = DeepLinkMgr::instance;
+    LocalizationManager* const languages = &LocalizationManager::GetInstance();
+
+    Tap("StartBtn");
+    ASSERT_TRUE(RunUntilScene("MainScene", 1.0));
+    runtime.Step();
+    EXPECT_TRUE(runtime.log().Contains(engine::LogLevel::Info, "加载开始场景"));
+    EXPECT_EQ(States(), (std::vector<std::string>{"changeState1", "changeState2"}));
+
+    // The match locks the cursor on the enemy's turn; the end screen gives it back.
+    engine::Cursor::SetLockState(engine::CursorLockMode::Locked);
+    engine::Cursor::SetVisible(false);
+    LosePlayerHealth();
+    ASSERT_TRUE(RunUntilScene("EndScene", 10.0));
+    runtime.Step();
+    EXPECT_EQ(States().back(), "changeState3");
+    EXPECT_EQ(engine::Cursor::lockState(), engine::CursorLockMode::None);
+    EXPECT_TRUE(engine::Cursor::visible());
+
+    Tap("BackBtn");
+    ASSERT_TRUE(RunUntilScene("TitleScene", 1.0));
+    runtime.Step();
+    EXPECT_EQ(States(), (std::vector<std::string>{"changeState1", "changeState2", "changeState3",
+                                                  "changeState1"}));
+
+    // What survives: the bridge with its callback receiver, the prompt scheduler, the language
+    // manager; the copies the title scene's second load made are gone.
+    EXPECT_EQ(Constant::instance, bridge);
+    EXPECT_EQ(runtime.world().FindObjectsOfType<Constant>().size(), 1u);
+    EXPECT_EQ(DeepLinkMgr::instance, scheduler);
+    EXPECT_EQ(runtime.world().FindObjectsOfType<DeepLinkMgr>().size(), 1u);
+    EXPECT_EQ(&LocalizationManager::GetInstance(), languages);
+    EXPECT_EQ(runtime.log().Count(engine::LogLevel::Info, "Constant Start"), 1u);
+    EXPECT_EQ(Faults(), "");
+}
+
+TEST_F(ShellFlow, TheLabelsFollowTheStoredLanguageInEveryScene) {
+    runtime.RunFrames(2);
+    const auto title = [&] {
+        return runtime.world()
+            .FindRoot("Canvas")
+            ->transform()
+            .Find("StartBtn/Label")
+            ->gameObject()
+            .GetComponent<engine::Text>()
+            ->text;
+    };
+    EXPECT_EQ(title(), "开始游戏");
+    LocalizationManager::GetInstance().setLang("en");
+    runtime.Step();
+    EXPECT_EQ(title(), "Start");
+
+    Tap("StartBtn");
+    ASSERT_TRUE(RunUntilScene("MainScene", 1.0));
+    runtime.RunFrames(2);
+    const auto label =
+        runtime.world().FindRoot("HUD")->transform().Find("PlayerStatus/HealthLabel");
+    EXPECT_EQ(label->gameObject().GetComponent<engine::Text>()->text, "Health");
+    EXPECT_EQ(Faults(), "");
+}
+
+TEST_F(ShellFlow, BothDroneLayersStartWithTheMatch) {
+    runtime.Step();
+    Tap("StartBtn");
+    ASSERT_TRUE(RunUntilScene("MainScene", 1.0));
+    runtime.RunFrames(2);
+    const auto music = MusicManager::Instance();
+    ASSERT_TRUE(music->RisingDroneSoundInstance());
+    ASSERT_TRUE(music->RisingDroneSoundLayer2Instance());
+    std::vector<std::string> sounding;
+    for (const auto& source : engine::Audio::PlayingSources())
+        sounding.push_back(source->gameObject().name());
+    EXPECT_EQ(sounding, (std::vector<std::string>{"SoundEffect_RisingDrone",
+                                                  "SoundEffect_RisingDroneLayer2"}));
+
+    // They end with the match scene.
+    LosePlayerHealth();
+    ASSERT_TRUE(RunUntilScene("EndScene", 10.0));
+    EXPECT_TRUE(engine::Audio::PlayingSources().empty());
+}
+
+TEST_F(ShellFlow, DebugKeysTakeHealthAndBackspaceRestartsTheMatch) {
+    runtime.Step();
+    Tap("StartBtn");
+    ASSERT_TRUE(RunUntilScene("MainScene", 1.0));
+    runtime.RunFrames(2);
+    const auto player = UnitManager::Instance()->PlayerUnit();
+    const auto enemy = UnitManager::Instance()->EnemyUnit();
+    const int playerHealth = player->CurrentHealth();
+    const int enemyHealth = enemy->CurrentHealth();
+
+    Input().PressKey(engine::Key::K);
+    Input().PressKey(engine::Key::L);
+    runtime.Step();
+    runtime.RunFor(12.0);  // the enemy's loss plays its fall and the reviver first
+    EXPECT_EQ(player->CurrentHealth(), playerHealth - 1);
+    EXPECT_EQ(enemy->CurrentHealth(), enemyHealth - 1);
+
+    const auto rounds = RoundManager::Instance();
+    Key(engine::Key::Backspace);
+    EXPECT_EQ(runtime.activeSceneName(), "MainScene");
+    EXPECT_FALSE(rounds) << "the old match is gone";
+    runtime.Step();
+    EXPECT_EQ(RoundManager::Instance()->CurrentState(), RoundStates::SetUp);
+    EXPECT_EQ(UnitManager::Instance()->PlayerUnit()->CurrentHealth(), playerHealth);
+    EXPECT_EQ(States().back(), "changeState2");
+    EXPECT_EQ(Faults(), "");
+}
+
+// ---- The scene components on their own
+
+class ShellSceneComponents : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        game::RegisterGameTypes(runtime);
+        ASSERT_TRUE(runtime.Boot("health"));
+        runtime.Step();  // channel "none": on to the title at once
+        runtime.RequestSceneLoad("Other");
+        runtime.RunFrames(2);
+        ASSERT_EQ(runtime.activeSceneName(), "Other");
+    }
+
+    engine::Runtime runtime{Options(SUGARDUEL_TEST_FIXTURES "/game/shell/content")};
+};
+
+TEST_F(ShellSceneComponents, ASceneOtherThanMatchOrEndReportsNothing) {
+    EXPECT_EQ(runtime.log().CountContaining(engine::LogLevel::Info, "changeState"), 0u);
+    EXPECT_EQ(runtime.log().CountContaining(engine::LogLevel::Error, ""), 0u);
+}
+
+TEST_F(ShellSceneComponents, BackspaceReloadsTheSceneThatCarriesRestart) {
+    engine::Transform& spinner = runtime.world().FindRoot("Spinner")->transform();
+    runtime.RunFor(1.0);
+    const glm::quat tilted = glm::quat(glm::radians(glm::vec3(90.0f, 0.0f, 0.0f)));
+    const glm::quat expected = tilted * glm::angleAxis(glm::radians(30.5f), glm::vec3(0, 1, 0));
+    // One frame of turning is half a degree; the tolerance is that.
+    EXPECT_GT(std::abs(glm::dot(spinner.localRotation(), expected)), 0.99999f)
+        << "30 degrees a second about its own vertical axis";
+
+    runtime.FindService<engine::InputService>()->PressKey(engine::Key::Backspace);
+    runtime.Step();
+    EXPECT_EQ(runtime.activeSceneName(), "Other");
+    EXPECT_EQ(runtime.world().FindObjectsOfType<Restart>().size(), 1u);
+    EXPECT_GT(std::abs(glm::dot(runtime.world().FindRoot("Spinner")->transform().localRotation(),
+                                tilted)),
+              0.9999f)
+        << "back to its start";
+}
+
+}  // namespace

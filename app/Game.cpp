@@ -14,15 +14,11 @@ namespace app {
 
 namespace {
 
-constexpr const char* kMatchScene = "MainScene";
-
 engine::RuntimeOptions OptionsFrom(const CommandLine& commandLine) {
     engine::RuntimeOptions options;
     options.contentDir = commandLine.contentDir.value_or(SUGARDUEL_CONTENT_DIR);
     options.dataDir = commandLine.dataDir.value_or(engine::SettingsStore::DefaultDirectory());
     options.seed = commandLine.seed;
-    // A run of whole matches reports on its own; the match log would drown it.
-    options.echoLog = !commandLine.matches;
     return options;
 }
 
@@ -51,8 +47,7 @@ int RunGame(const CommandLine& commandLine, std::ostream& out) {
         runtime.AddService(std::make_unique<PlayerBot>(runtime, commandLine.seed.value_or(1)));
     }
 
-    const std::string firstScene =
-        commandLine.scene.value_or(commandLine.matches ? kMatchScene : game::kFirstScene);
+    const std::string firstScene = commandLine.scene.value_or(game::kFirstScene);
     if (!runtime.Boot(firstScene))
         return 1;
     // The bridge comes with the first scene and is read from the first frame on.

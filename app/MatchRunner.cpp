@@ -12,6 +12,9 @@ namespace app {
 
 namespace {
 
+constexpr const char* kMatchScene = "MainScene";
+constexpr const char* kTitleScene = "TitleScene";
+
 const char* StateName(RoundStates state) {
     switch (state) {
         case RoundStates::SetUp:
@@ -123,15 +126,32 @@ std::string ToJson(const MatchTally& tally) {
 int RunMatches(engine::Runtime& runtime, std::int64_t matchCount, std::ostream& out,
                std::ostream& err, double matchTimeLimitSeconds) {
     const auto wallStart = std::chrono::steady_clock::now();
-    const std::string matchScene = runtime.activeSceneName();
+    const std::string matchScene = kMatchScene;
     MatchTally tally;
     const auto finish = [&] {
         tally.gameSeconds = runtime.time().unscaledTime;
         tally.wallSeconds =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
     };
+    // The matches run through the whole scene loop: the title's start control opens each one
+    // and the end screen's back control returns to the title (the bot presses both).
+    const auto reach = [&](const std::string& scene) {
+        const double since = runtime.time().unscaledTime;
+        while (runtime.activeSceneName() != scene && !runtime.quitRequested() &&
+               runtime.time().unscaledTime - since <= matchTimeLimitSeconds)
+            runtime.Step();
+        return runtime.activeSceneName() == scene;
+    };
 
     while (tally.matches < matchCount) {
+        if (!reach(matchScene) && !runtime.quitRequested()) {
+            err << "sugarduel: match " << tally.matches + 1 << " did not start within "
+                << matchTimeLimitSeconds << " s of game time (the bot presses the title's start)\n";
+            WriteLastLines(runtime, err, 40);
+            finish();
+            out << ToJson(tally) << "\n";
+            return 3;
+        }
         MatchWatch watch(runtime, runtime.time().unscaledTime);
         while (runtime.activeSceneName() == matchScene && !runtime.quitRequested()) {
             runtime.Step();
@@ -161,11 +181,10 @@ int RunMatches(engine::Runtime& runtime, std::int64_t matchCount, std::ostream& 
             ++tally.playerWins;
         else
             ++tally.enemyWins;
-        if (tally.matches < matchCount) {
-            runtime.RequestSceneLoad(matchScene);
-            runtime.Step();
-        }
     }
+    // The loop closes on the title, started.
+    if (reach(kTitleScene))
+        runtime.Step();
     finish();
     out << ToJson(tally) << "\n";
     return 0;

@@ -1,6 +1,6 @@
 #pragma once
-// --matches N: plays N whole matches back to back as fast as the machine allows, loading the
-// match scene again after each end scene, and sums them up in one line of JSON.
+// --matches N: plays N whole matches back to back as fast as the machine allows, each through
+// the scene loop (title, match, end screen, title again), and sums them up in one line of JSON.
 #include <cstdint>
 #include <ostream>
 #include <string>
@@ -23,8 +23,9 @@ std::string ToJson(const MatchTally& tally);
 // A match that has not ended after this much game time is stuck.
 inline constexpr double kMatchTimeLimitSeconds = 30.0 * 60.0;
 
-// The runtime has booted into the match scene. Writes the JSON line to out; when a match does
-// not end in time, writes the reason (and the last log lines) to err and returns non-zero.
+// The runtime has booted; the player bot presses the title's start and the end screen's back.
+// Writes the JSON line to out; when a match does not start or end in time, writes the reason
+// (and the last log lines) to err and returns non-zero.
 int RunMatches(engine::Runtime& runtime, std::int64_t matchCount, std::ostream& out,
                std::ostream& err, double matchTimeLimitSeconds = kMatchTimeLimitSeconds);
 

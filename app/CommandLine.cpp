@@ -61,7 +61,9 @@ constexpr std::array kFlags{
                  cl.headless = true;
                  return std::string();
              }},
-    FlagSpec{"--scene", "", "NAME", "start in scene NAME instead of the usual first scene",
+    FlagSpec{"--scene", "", "NAME",
+             "load scene NAME first instead of the usual one (every start still passes through "
+             "the start-up notice)",
              [](CommandLine& cl, std::string_view value) {
                  if (value.empty()) {
                      return std::string("expected a scene name, got an empty one");

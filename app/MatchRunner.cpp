@@ -13,6 +13,7 @@ namespace app {
 namespace {
 
 constexpr const char* kMatchScene = "MainScene";
+constexpr const char* kEndScene = "EndScene";
 constexpr const char* kTitleScene = "TitleScene";
 
 const char* StateName(RoundStates state) {
@@ -173,6 +174,10 @@ int RunMatches(engine::Runtime& runtime, std::int64_t matchCount, std::ostream& 
             out << ToJson(tally) << "\n";
             return 4;
         }
+        // Only the end scene ends a match. Leaving for another scene does not count: the first
+        // start passes through the notice scene whatever scene it was asked for.
+        if (runtime.activeSceneName() != kEndScene)
+            continue;
         ++tally.matches;
         tally.rounds += watch.rounds;
         // The end scene follows a fatal loss only; the player's own loss is never written to

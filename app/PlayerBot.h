@@ -3,8 +3,8 @@
 // events a person makes. It waits for its turn, for the camera to settle and for the pills to
 // come to rest, then moves the pointer to the projected centre of a box or a pill, presses and
 // releases. Outside a match it presses the title's start control and the end screen's back
-// control. Its choices: a pill it knows to be safe, else any pill; in an
-// item offer, any of the offered items.
+// control. Its choices: a pill it knows to be safe, else any pill; in an item offer, any of
+// the offered items.
 #include <cstdint>
 #include <string>
 #include <utility>

@@ -28,6 +28,7 @@ void ExpectSame(const CommandLine& actual, const CommandLine& expected) {
     EXPECT_EQ(actual.contentDir, expected.contentDir);
     EXPECT_EQ(actual.frames, expected.frames);
     EXPECT_EQ(actual.quitAfter, expected.quitAfter);
+    EXPECT_EQ(actual.matches, expected.matches);
     EXPECT_EQ(actual.help, expected.help);
 }
 
@@ -51,6 +52,7 @@ TEST(CommandLineTest, GoodCommandLinesYieldTheirValues) {
          With([](CommandLine& c) { c.frames = 9223372036854775807; })},
         {{"--quit-after", "2.5"}, With([](CommandLine& c) { c.quitAfter = 2.5; })},
         {{"--quit-after=1e-3"}, With([](CommandLine& c) { c.quitAfter = 0.001; })},
+        {{"--matches", "20"}, With([](CommandLine& c) { c.matches = 20; })},
         // A value may itself contain '=' and start with a single dash.
         {{"--scene", "a=b"}, With([](CommandLine& c) { c.scene = "a=b"; })},
         {{"--scene=-x"}, With([](CommandLine& c) { c.scene = "-x"; })},
@@ -79,8 +81,8 @@ struct BadCase {
 
 TEST(CommandLineTest, BadCommandLinesNameTheFlagAndTheFault) {
     const std::vector<BadCase> cases{
-        {{"--fullscreen"}, "--fullscreen: unknown flag"},
-        {{"--fullscreen=1"}, "--fullscreen: unknown flag"},
+        {{"--windowed"}, "--windowed: unknown flag"},
+        {{"--windowed=1"}, "--windowed: unknown flag"},
         {{"-x"}, "-x: unknown flag"},
         {{"--"}, "--: unknown flag"},
         {{"Duel"}, "unexpected argument 'Duel'"},
@@ -110,6 +112,8 @@ TEST(CommandLineTest, BadCommandLinesNameTheFlagAndTheFault) {
         {{"--quit-after", "inf"}, "got 'inf'"},
         {{"--quit-after", "1e999"}, "got '1e999'"},
         {{"--quit-after", "2s"}, "got '2s'"},
+        {{"--matches", "0"}, "--matches: expected a whole number of at least 1, got '0'"},
+        {{"--matches", "two"}, "got 'two'"},
         {{"--seed", "1", "--seed=2"}, "--seed: given more than once"},
         {{"--headless", "--headless"}, "--headless: given more than once"},
     };
@@ -160,7 +164,7 @@ TEST(CommandLineTest, UsageNamesTheProgramAndEveryFlag) {
     EXPECT_NE(usage.find("sugarduel"), std::string::npos);
     for (const std::string_view flag :
          {"--headless", "--scene NAME", "--seed N", "--data-dir DIR", "--content-dir DIR",
-          "--frames N", "--quit-after S", "-h, --help"}) {
+          "--frames N", "--quit-after S", "--matches N", "-h, --help"}) {
         EXPECT_NE(usage.find(flag), std::string::npos) << flag;
     }
 }

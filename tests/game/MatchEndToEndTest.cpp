@@ -7,6 +7,7 @@
 #include "app/PlayerBot.h"
 #include "engine/Engine.h"
 #include "game/GameTypes.h"
+#include "game/Scripts/InventorySlot.h"
 #include "game/Scripts/PillManager.h"
 #include "game/Scripts/RoundManager.h"
 #include "game/Scripts/Unit.h"
@@ -47,7 +48,7 @@ class MatchEndToEnd : public ::testing::TestWithParam<std::uint32_t> {
     }
 };
 
-TEST_P(MatchEndToEnd, ARoundIsPlayedFromTheFirstBoxToTheItemOffer) {
+TEST_P(MatchEndToEnd, ARoundIsPlayedFromTheFirstBoxThroughTheItemOffer) {
     EXPECT_EQ(State(), RoundStates::SetUp);
     ASSERT_TRUE(runtime.RunUntil([&] { return State() == RoundStates::PlayersTurn; }, 30.0))
         << "the bot opens both boxes of the first round";
@@ -64,6 +65,18 @@ TEST_P(MatchEndToEnd, ARoundIsPlayedFromTheFirstBoxToTheItemOffer) {
         EXPECT_GE(Lines("玩家回合"), 1u);
         EXPECT_GE(Lines("敌人回合"), 1u);
         EXPECT_GE(Lines("真正使用"), 1u);  // the bot's releases that took a pill
+
+        // Each side takes two of its four options into its first two slots; then the next
+        // round is laid out.
+        ASSERT_TRUE(runtime.RunUntil([&] { return State() == RoundStates::SetUp; }, 30.0));
+        EXPECT_GE(Lines("xuanz"), 2u);  // the bot's releases over its options
+        for (const auto& unit : UnitManager::Instance()->AllUnits()) {
+            ASSERT_EQ(unit->ChosenItems().size(), 2u);
+            EXPECT_TRUE(unit->ItemOptions().empty());
+            EXPECT_EQ(unit->InventorySlots().at(0)->AssignedItem(), unit->ChosenItems()[0]);
+            EXPECT_EQ(unit->InventorySlots().at(1)->AssignedItem(), unit->ChosenItems()[1]);
+        }
+        EXPECT_FALSE(PillManager::Instance()->CurrentPillContainers().empty());
     } else {
         EXPECT_EQ(runtime.activeSceneName(), "EndScene");  // a killer ended the match first
     }

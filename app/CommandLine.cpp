@@ -114,6 +114,37 @@ constexpr std::array kFlags{
                  cl.channel = std::string(value);
                  return std::string();
              }},
+    FlagSpec{"--size", "", "WxH", "open the window W by H pixels (default 1280x720)",
+             [](CommandLine& cl, std::string_view value) {
+                 const std::size_t x = value.find('x');
+                 const auto width = ParseWhole<int>(value.substr(0, x));
+                 const auto height =
+                     x == value.npos ? std::nullopt : ParseWhole<int>(value.substr(x + 1));
+                 const auto fits = [](std::optional<int> n) { return n && *n >= 64 && *n <= 16384; };
+                 if (!fits(width) || !fits(height)) {
+                     return Got("expected WIDTHxHEIGHT, each from 64 to 16384", value);
+                 }
+                 cl.windowSize = CommandLine::WindowSize{*width, *height};
+                 return std::string();
+             }},
+    FlagSpec{"--fullscreen", "", "", "open the window full screen (F11 toggles it)",
+             [](CommandLine& cl, std::string_view) {
+                 cl.fullscreen = true;
+                 return std::string();
+             }},
+    FlagSpec{"--overlay", "", "", "show the frame time over the game, and sum it up at the end",
+             [](CommandLine& cl, std::string_view) {
+                 cl.overlay = true;
+                 return std::string();
+             }},
+    FlagSpec{"--screenshot", "", "FILE", "when the game ends, write its last frame to FILE (PNG)",
+             [](CommandLine& cl, std::string_view value) {
+                 if (value.empty()) {
+                     return std::string("expected a file name, got an empty one");
+                 }
+                 cl.screenshot = std::filesystem::path(value);
+                 return std::string();
+             }},
     FlagSpec{"--matches", "", "N",
              "play N whole matches as fast as possible, then print a JSON summary (N >= 1)",
              [](CommandLine& cl, std::string_view value) {

@@ -20,6 +20,16 @@ struct CommandLine {
     std::optional<double> quitAfter;     // quit after this many seconds of game time
     bool autoplay = false;  // the player bot plays the player's side
     std::optional<std::int64_t> matches;  // play this many whole matches (>= 1), then sum up
+    // The window (ignored with --headless).
+    struct WindowSize {
+        int width = 1280;
+        int height = 720;
+        bool operator==(const WindowSize&) const = default;
+    };
+    std::optional<WindowSize> windowSize;            // --size WxH
+    bool fullscreen = false;                         // --fullscreen
+    bool overlay = false;                            // --overlay: the frame time on screen
+    std::optional<std::filesystem::path> screenshot;  // the last frame as a PNG
     std::optional<std::string> channel;  // the host bridge out of test mode, as this channel
     bool help = false;
 };

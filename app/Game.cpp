@@ -33,14 +33,20 @@ bool LimitReached(const CommandLine& commandLine, const engine::Runtime& runtime
 
 }  // namespace
 
-int RunGame(const CommandLine& commandLine, std::ostream& out) {
+int RunGame(const CommandLine& commandLine, std::ostream& out, const GameWindowFactory& makeWindow) {
     engine::Runtime runtime(OptionsFrom(commandLine));
     game::RegisterGameTypes(runtime);
 
-    if (!commandLine.headless)
-        out << "sugarduel: there is no window yet; running headless\n";
+    std::unique_ptr<GameWindow> window;
+    if (!commandLine.headless && makeWindow) {
+        window = makeWindow(commandLine);
+        if (!window->Open(runtime, out))
+            return 1;
+    } else if (!commandLine.headless) {
+        out << "sugarduel: this build has no window; running headless\n";
+    }
     const bool limited = commandLine.frames || commandLine.quitAfter || commandLine.matches;
-    if (!limited)
+    if (!limited && !window)
         out << "sugarduel: running in real time until the game quits (Ctrl+C stops it)\n";
 
     if (commandLine.autoplay) {
@@ -61,12 +67,19 @@ int RunGame(const CommandLine& commandLine, std::ostream& out) {
     const auto frame = std::chrono::duration<double>(runtime.options().frameDelta);
     auto next = std::chrono::steady_clock::now();
     while (!runtime.quitRequested() && !LimitReached(commandLine, runtime)) {
+        if (window) {
+            if (!window->Frame(runtime))
+                break;
+            continue;
+        }
         runtime.Step();
         if (!limited) {
             next += std::chrono::duration_cast<std::chrono::steady_clock::duration>(frame);
             std::this_thread::sleep_until(next);
         }
     }
+    if (window && !window->Finish(runtime, out))
+        return 1;
     return 0;
 }
 

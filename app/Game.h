@@ -3,10 +3,13 @@
 #include <ostream>
 
 #include "app/CommandLine.h"
+#include "app/GameWindow.h"
 
 namespace app {
 
 // Runs until the game quits or a limit of the command line is reached; the process exit code.
-int RunGame(const CommandLine& commandLine, std::ostream& out);
+// Without --headless the frames run in the window the factory makes (none: headless anyway).
+int RunGame(const CommandLine& commandLine, std::ostream& out,
+            const GameWindowFactory& makeWindow = {});
 
 }  // namespace app

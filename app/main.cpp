@@ -2,6 +2,9 @@
 
 #include "app/CommandLine.h"
 #include "app/Game.h"
+#ifdef SUGARDUEL_DESKTOP
+#include "app/DesktopWindow.h"
+#endif
 
 int main(int argc, char** argv) {
     const auto parsed = app::ParseCommandLine(argc, argv);
@@ -13,5 +16,9 @@ int main(int argc, char** argv) {
         std::cout << app::Usage("sugarduel");
         return 0;
     }
+#ifdef SUGARDUEL_DESKTOP
+    return app::RunGame(*parsed.commandLine, std::cout, app::MakeDesktopWindow);
+#else
     return app::RunGame(*parsed.commandLine, std::cout);
+#endif
 }

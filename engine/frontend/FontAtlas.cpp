@@ -1,0 +1,163 @@
+#include "engine/frontend/FontAtlas.h"
+
+#include <algorithm>
+#include <array>
+#include <fstream>
+#include <iterator>
+
+#include <imgui.h>
+
+namespace engine::frontend {
+
+namespace {
+
+// About 15 % apart: drawing from the next rung up shrinks a glyph by at most that much.
+constexpr std::array kSizeLadder{10, 12, 14, 16, 18, 20, 23, 26,  30,  34, 39,
+                                 44, 50, 57, 65, 74, 84, 96, 110, 126, 144};
+
+// ImGui stores glyphs as 16-bit code points; others cannot be baked.
+constexpr std::uint32_t kLargestGlyph = 0xFFFF;
+
+}  // namespace
+
+std::vector<std::uint32_t> DecodeUtf8(std::string_view text) {
+    std::vector<std::uint32_t> points;
+    points.reserve(text.size());
+    for (std::size_t i = 0; i < text.size();) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        const int length = lead < 0x80           ? 1
+                           : (lead >> 5) == 0x6  ? 2
+                           : (lead >> 4) == 0xE  ? 3
+                           : (lead >> 3) == 0x1E ? 4
+                                                 : 0;
+        if (length == 0 || i + length > text.size()) {
+            ++i;
+            continue;
+        }
+        std::uint32_t point = length == 1 ? lead : lead & (0x7F >> length);
+        bool valid = true;
+        for (int k = 1; k < length; ++k) {
+            const auto next = static_cast<unsigned char>(text[i + k]);
+            valid = valid && (next & 0xC0) == 0x80;
+            point = (point << 6) | (next & 0x3F);
+        }
+        i += valid ? length : 1;
+        if (valid)
+            points.push_back(point);
+    }
+    return points;
+}
+
+FontAtlas::~FontAtlas() {
+    if (texture_)
+        glDeleteTextures(1, &texture_);
+}
+
+bool FontAtlas::Load(const std::filesystem::path& file, std::string& error) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        error = "cannot read the font " + file.string();
+        return false;
+    }
+    fontData_.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    if (fontData_.empty()) {
+        error = "the font " + file.string() + " is empty";
+        return false;
+    }
+    for (std::uint32_t c = 0x20; c < 0x7F; ++c)
+        glyphs_.insert(c);
+    glyphs_.insert(0xFFFD);  // shown for anything the font lacks
+    dirty_ = true;
+    return true;
+}
+
+void FontAtlas::AddGlyphs(std::string_view text) {
+    for (const std::uint32_t point : DecodeUtf8(text)) {
+        if (point >= 0x20 && point <= kLargestGlyph && glyphs_.insert(point).second)
+            dirty_ = true;
+    }
+}
+
+int FontAtlas::SizeFor(float pixels) {
+    const auto rung = std::find_if(kSizeLadder.begin(), kSizeLadder.end(), [&](int size) {
+        return static_cast<float>(size) >= pixels - 0.01f;
+    });
+    return rung == kSizeLadder.end() ? kSizeLadder.back() : *rung;
+}
+
+FontAtlas::Choice FontAtlas::Use(std::string_view text, float pixels) {
+    AddGlyphs(text);
+    const int size = SizeFor(pixels);
+    if (sizes_.insert(size).second)
+        dirty_ = true;
+    const auto found = baked_.find(size);
+    if (found == baked_.end())
+        return {};
+    return {found->second, pixels};
+}
+
+bool FontAtlas::BakeIfNeeded() {
+    if (!dirty_)
+        return false;
+    dirty_ = false;
+    if (sizes_.empty())
+        sizes_.insert(SizeFor(16.0f));
+
+    ranges_.clear();
+    for (auto it = glyphs_.begin(); it != glyphs_.end();) {
+        // Runs of consecutive code points make one range each.
+        const std::uint32_t first = *it;
+        std::uint32_t last = first;
+        for (++it; it != glyphs_.end() && *it == last + 1; ++it)
+            last = *it;
+        ranges_.push_back(static_cast<unsigned short>(first));
+        ranges_.push_back(static_cast<unsigned short>(last));
+    }
+    ranges_.push_back(0);
+
+    ImFontAtlas& atlas = *ImGui::GetIO().Fonts;
+    atlas.Clear();
+    atlas.Flags |= ImFontAtlasFlags_NoMouseCursors;
+    baked_.clear();
+    for (const int size : sizes_) {
+        ImFontConfig config;
+        config.FontDataOwnedByAtlas = false;  // the bytes stay here for the next bake
+        config.OversampleH = 1;
+        config.OversampleV = 1;
+        config.PixelSnapH = true;
+        config.FontNo = 0;
+        if (fontData_.empty()) {
+            // Without the font file, ImGui's own small Latin font at least shows the numbers.
+            config.SizePixels = static_cast<float>(size);
+            baked_[size] = atlas.AddFontDefault(&config);
+            continue;
+        }
+        baked_[size] =
+            atlas.AddFontFromMemoryTTF(fontData_.data(), static_cast<int>(fontData_.size()),
+                                       static_cast<float>(size), &config, ranges_.data());
+    }
+    unsigned char* pixels = nullptr;
+    int width = 0;
+    int height = 0;
+    atlas.GetTexDataAsAlpha8(&pixels, &width, &height);
+
+    if (!texture_)
+        glGenTextures(1, &texture_);
+    glBindTexture(GL_TEXTURE_2D, texture_);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, width, height, 0, GL_RED, GL_UNSIGNED_BYTE, pixels);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    // One channel of coverage, read as white with that alpha.
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R, GL_ONE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_G, GL_ONE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, GL_ONE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, GL_RED);
+    atlas.SetTexID(reinterpret_cast<ImTextureID>(static_cast<std::intptr_t>(texture_)));
+    atlas.ClearTexData();
+    return true;
+}
+
+}  // namespace engine::frontend

@@ -1,0 +1,131 @@
+#pragma once
+// GLSL ES 3.00 sources of the scene renderer: a depth pass for the key light's shadow map and
+// the lit pass (key light with soft shadows, a fill light, sky/ground ambient, emission, and
+// the procedural veins the patients' materials grow). The lit pass comes in variants, chosen
+// by defines put after the version line: TEXTURED samples the main texture, VEINS draws the
+// veins. The software renderer runs both sides of every branch, so what a draw does not
+// need is left out of its program instead of branched around.
+namespace engine::frontend::shaders {
+
+inline constexpr const char* kShadowVertex = R"(
+layout(location = 0) in vec3 aPosition;
+uniform mat4 uModel;
+uniform mat4 uLightViewProjection;
+void main() { gl_Position = uLightViewProjection * uModel * vec4(aPosition, 1.0); }
+)";
+
+inline constexpr const char* kShadowFragment = R"(
+precision mediump float;
+void main() {}
+)";
+
+inline constexpr const char* kLitVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+uniform mat4 uModel;
+uniform mat3 uNormalMatrix;
+uniform mat4 uViewProjection;
+uniform mat4 uLightViewProjection;
+out vec3 vWorld;
+out vec3 vNormal;
+out vec2 vUv;
+out vec3 vObject;
+out vec4 vLight;
+void main() {
+    vec4 world = uModel * vec4(aPosition, 1.0);
+    vWorld = world.xyz;
+    vNormal = uNormalMatrix * aNormal;
+    vUv = vec2(aUv.x, 1.0 - aUv.y);  // pictures are stored from the top
+    vObject = aPosition;
+    vLight = uLightViewProjection * world;
+    gl_Position = uViewProjection * world;
+}
+)";
+
+inline constexpr const char* kVersion = "#version 300 es\n";
+
+inline constexpr const char* kLitFragment = R"(
+precision highp float;
+precision highp sampler2DShadow;
+in vec3 vWorld;
+in vec3 vNormal;
+in vec2 vUv;
+in vec3 vObject;
+in vec4 vLight;
+out vec4 outColor;
+
+uniform vec4 uColor;
+uniform vec3 uEmission;
+uniform sampler2D uTexture;
+uniform sampler2DShadow uShadowMap;
+uniform vec3 uToLight;
+uniform vec3 uLightColor;
+uniform vec3 uFillDirection;
+uniform vec3 uSkyColor;
+uniform vec3 uGroundColor;
+uniform vec3 uCameraPosition;
+#ifdef VEINS
+uniform float uVeins;       // _DetailAlbedoMapScale
+uniform float uVeinBumps;   // _DetailNormalMapScale
+uniform float uVeinScale;   // pattern frequency in the mesh's own units
+uniform vec3 uVeinColor;
+uniform float uVeinWash;    // how much the whole surface takes the vein colour
+
+// Thin branching lines where two warped waves cross zero.
+float VeinPattern(vec3 p) {
+    p *= uVeinScale;
+    float a = sin(p.x * 1.3 + sin(p.y * 0.9 + p.z * 0.7) * 2.1);
+    float b = sin(p.y * 1.1 + sin(p.z * 1.7 + p.x * 0.5) * 1.9 + 1.7);
+    float c = sin(p.z * 1.2 + sin(p.x * 1.4 - p.y * 0.6) * 1.6 + 0.4);
+    float lines = max(1.0 - abs(a) * 5.0, 0.0) + max(1.0 - abs(b) * 5.0, 0.0) +
+                  0.6 * max(1.0 - abs(c) * 6.0, 0.0);
+    return clamp(lines, 0.0, 1.0);
+}
+#endif
+
+// One lookup: the comparison's bilinear filter softens the edge over a texel.
+float Shadow(vec3 n) {
+    vec3 p = vLight.xyz / vLight.w * 0.5 + 0.5;
+    if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
+    float slope = 1.0 - clamp(dot(n, uToLight), 0.0, 1.0);
+    p.z -= 0.0015 + 0.004 * slope;
+    return texture(uShadowMap, p);
+}
+
+void main() {
+    vec3 n = normalize(vNormal);
+    if (!gl_FrontFacing) n = -n;
+    vec4 albedo = uColor;
+#ifdef TEXTURED
+    albedo *= texture(uTexture, vUv);
+#endif
+#ifdef VEINS
+    {
+        float veins = VeinPattern(vObject);
+        float strength = clamp(uVeins * 2.0, 0.0, 1.0);
+        albedo.rgb = mix(albedo.rgb, albedo.rgb * uVeinColor, strength * uVeinWash);
+        albedo.rgb = mix(albedo.rgb, uVeinColor * 0.45, strength * veins * 0.9);
+        // Raised veins: bump the normal by the pattern's slope on screen.
+        float h = veins * clamp(uVeinBumps * 2.0, 0.0, 1.0) * 0.004;
+        vec3 dpdx = dFdx(vWorld), dpdy = dFdy(vWorld);
+        vec3 r1 = cross(dpdy, n), r2 = cross(n, dpdx);
+        float det = dot(dpdx, r1);
+        vec3 slope = sign(det) * (dFdx(h) * r1 + dFdy(h) * r2);
+        if (abs(det) > 1e-12) n = normalize(abs(det) * n - slope);
+    }
+#endif
+
+    float shadow = Shadow(n);
+    float key = max(dot(n, uToLight), 0.0) * shadow;
+    float fill = max(dot(n, -uFillDirection), 0.0) * 0.22;
+    vec3 ambient = mix(uGroundColor, uSkyColor, n.y * 0.5 + 0.5);
+    vec3 view = normalize(uCameraPosition - vWorld);
+    vec3 halfway = normalize(uToLight + view);
+    float specular = pow(max(dot(n, halfway), 0.0), 48.0) * 0.25 * shadow;
+    vec3 lit = albedo.rgb * (ambient + uLightColor * key + fill) + uLightColor * specular + uEmission;
+    outColor = vec4(lit, albedo.a);
+}
+)";
+
+}  // namespace engine::frontend::shaders

@@ -1,0 +1,51 @@
+#pragma once
+// Draws the engine's UI widgets with Dear ImGui as the 2D drawing and font layer: every drawn
+// widget bottom first, images (with their fill) and texts (wrapped in their rectangles and
+// aligned by their anchor), buttons tinted while pressed, hovered or not interactable.
+// No ImGui windows: everything goes on the background draw list.
+#include <string>
+#include <string_view>
+
+#include <glm/glm.hpp>
+
+#include "engine/Runtime.h"
+#include "engine/frontend/FontAtlas.h"
+#include "engine/frontend/GpuTextures.h"
+
+struct ImDrawList;
+
+namespace engine {
+class Image;
+class Text;
+}  // namespace engine
+
+namespace engine::frontend {
+
+class UiPainter {
+  public:
+    UiPainter() = default;
+    UiPainter(const UiPainter&) = delete;
+    UiPainter& operator=(const UiPainter&) = delete;
+    ~UiPainter();
+
+    // Needs the GL context current; the font may be missing (then only Latin text shows).
+    bool Init(const std::filesystem::path& fontFile, std::string_view startGlyphs,
+              std::string& warning);
+    // Draws the runtime's UI over what is on screen, then the overlay line when it is not empty.
+    void Draw(Runtime& runtime, glm::ivec2 screen, float deltaTime, std::string_view overlay,
+              GpuTextures& textures);
+    const FontAtlas& fonts() const { return fonts_; }
+
+  private:
+    void Paint(Runtime& runtime, glm::ivec2 screen, std::string_view overlay, GpuTextures& textures,
+               bool layoutOnly);
+    void PaintImage(ImDrawList& list, const Image& image, glm::vec4 min, unsigned color,
+                    GpuTextures& textures);
+    void PaintText(ImDrawList* list, std::string_view text, float pixels, int alignment,
+                   glm::vec4 box, unsigned color);
+
+    FontAtlas fonts_;
+    bool initialised_ = false;
+};
+
+}  // namespace engine::frontend

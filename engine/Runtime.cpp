@@ -57,6 +57,13 @@ bool Runtime::Boot(std::string_view firstScene) {
             Log::Error("application start hook: unknown exception");
         }
     }
+    // A scene a start hook asks for replaces the first one before its first frame, so the
+    // first scene's Start and Update never run against a world that is already leaving.
+    if (pendingScene_) {
+        const std::string name = std::move(*pendingScene_);
+        pendingScene_.reset();
+        LoadSceneNow(name);
+    }
     return true;
 }
 

@@ -39,8 +39,15 @@ engine::UiRectangle TipLineRect() {
     game::RegisterGameTypes(runtime);
     runtime.screen().width = kWidth;
     runtime.screen().height = kHeight;
-    EXPECT_TRUE(runtime.Boot("MainScene"));
-    const engine::GameObject* hud = runtime.world().FindRoot("HUD");
+    // Built, not booted: a start is sent on to the notice scene before the match shows.
+    const auto built = runtime.content().BuildScene("MainScene");
+    EXPECT_TRUE(built.has_value());
+    const engine::GameObject* hud = nullptr;
+    if (built) {
+        for (const auto& object : *built) {
+            if (!object->transform().parent() && object->name() == "HUD") hud = object.get();
+        }
+    }
     const engine::Transform* tip =
         hud ? hud->transform().Find("RoundTipBar/RoundTipText") : nullptr;
     EXPECT_NE(tip, nullptr) << "the match scene has no tip line";

@@ -247,7 +247,7 @@ TEST(ShellNotice, OtherChannelsNameTheCopyrightHolderForThreeSeconds) {
 
 TEST(ShellNotice, AStartInAnyOtherSceneGoesThroughTheNotice) {
     ShellWorld world("Title");
-    world.runtime.Step();
+    // The notice replaces the first scene before that scene's first frame.
     EXPECT_EQ(world.runtime.activeSceneName(), "health");
     world.ToTitle();
 }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 
 #include "engine/Log.h"
@@ -41,6 +42,10 @@ AudioMixer::~AudioMixer() {
 }
 
 bool AudioMixer::Open(std::string& error) {
+    // Without sound cards ALSA can only fail, noisily; sound servers may still be reached.
+    std::error_code ignored;
+    if (!std::getenv("SDL_AUDIODRIVER") && !std::filesystem::exists("/dev/snd", ignored))
+        SDL_SetHint(SDL_HINT_AUDIODRIVER, "pipewire,pulseaudio,jack");
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         error = SDL_GetError();
         return false;

@@ -129,17 +129,11 @@ bool Desktop::Open(Runtime& runtime, std::ostream& out) {
         return false;
     }
     SDL_GL_MakeCurrent(window_, context_);
-    if (SDL_GL_SetSwapInterval(1) != 0)
-        Log::Warning(std::string("no vsync: ") + SDL_GetError());
+    SDL_GL_SetSwapInterval(1);  // a virtual display has none; frames are then paced by the clock
     SDL_StopTextInput();
     SDL_SetWindowMinimumSize(window_, 320, 180);
 
     parts_ = std::make_unique<Parts>();
-    std::string error;
-    if (!parts_->scene.Init(error)) {
-        SayNoWindow(out, "the scene's shaders did not build: " + error);
-        return false;
-    }
     std::string warning;
     if (!parts_->ui.Init(options_.font,
                          ContentTexts(runtime.options().contentDir) + options_.glyphs, warning)) {

@@ -2,8 +2,11 @@
 // The UI's font: one CJK font file baked by Dear ImGui into an atlas of the glyphs in use, at
 // the pixel sizes in use. Sizes come from a ladder a little apart, and text is drawn from the
 // nearest baked size at or above the one it needs, so it stays crisp at any window size
-// without baking every size. A glyph or size not yet in the atlas is noted while a frame is
-// laid out and baked before the next frame starts (start-up bakes what the content uses).
+// without baking every size. Text sizes get every glyph of the content and the game's texts
+// (start-up bakes those); display sizes (titles, big buttons) only the glyphs drawn at them,
+// which keeps the atlas small. A glyph or size not yet in the atlas is noted while a frame is
+// laid out and baked before that frame is drawn. The font file is mapped, not read, so only
+// the parts of it in use take memory.
 #include <cstdint>
 #include <filesystem>
 #include <map>
@@ -25,9 +28,15 @@ class FontAtlas {
     FontAtlas& operator=(const FontAtlas&) = delete;
     ~FontAtlas();
 
-    // Reads the font file (a .ttf, or the first face of a .ttc); false and why when it cannot.
+    // ImGui copies a font's bytes for every size unless the atlas owns them; these allocator
+    // functions let it own the one mapped file without ever freeing it. Set them (with this
+    // atlas as the user data) before the ImGui context is made.
+    static void* Allocate(std::size_t size, void* atlas);
+    static void Free(void* pointer, void* atlas);
+
+    // Maps the font file (a .ttf, or the first face of a .ttc); false and why when it cannot.
     bool Load(const std::filesystem::path& file, std::string& error);
-    bool loaded() const { return !fontData_.empty(); }
+    bool loaded() const { return fontData_ != nullptr; }
 
     // Glyphs to bake from the start (UTF-8).
     void AddGlyphs(std::string_view text);
@@ -49,11 +58,16 @@ class FontAtlas {
     static int SizeFor(float pixels);
 
   private:
-    std::vector<unsigned char> fontData_;
-    std::set<std::uint32_t> glyphs_;
+    static void AddRanges(const std::set<std::uint32_t>& glyphs,
+                          std::vector<unsigned short>& ranges);
+
+    void* fontData_ = nullptr;  // the mapped file
+    std::size_t fontSize_ = 0;
+    std::set<std::uint32_t> glyphs_;                        // for every size
+    std::map<int, std::set<std::uint32_t>> displayGlyphs_;  // by display size, the ones drawn
     std::set<int> sizes_;
     std::map<int, ImFont*> baked_;
-    std::vector<unsigned short> ranges_;  // ImWchar pairs, alive while the atlas needs them
+    std::map<int, std::vector<unsigned short>> ranges_;  // ImWchar pairs, kept for the atlas
     bool dirty_ = true;
     GLuint texture_ = 0;
 };

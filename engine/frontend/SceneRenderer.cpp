@@ -7,6 +7,7 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include "engine/GameObject.h"
+#include "engine/Log.h"
 #include "engine/Transform.h"
 #include "engine/camera/Camera.h"
 #include "engine/frontend/SceneShaders.h"
@@ -282,9 +283,17 @@ void SceneRenderer::Draw(const RenderService* scene, const Camera* camera, glm::
     glClearColor(kClearColor.r, kClearColor.g, kClearColor.b, 1.0f);
     glDepthMask(GL_TRUE);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    if (!scene || !camera)
+    if (!scene || !camera || scene->renderers().empty())
         return;
 
+    if (state_ == State::Unmade) {
+        std::string error;
+        state_ = Init(error) ? State::Ready : State::Failed;
+        if (state_ == State::Failed)
+            Log::Error("the 3D view cannot be drawn: " + error);
+    }
+    if (state_ != State::Ready)
+        return;
     const glm::mat4 viewProjection = camera->projectionMatrix() * camera->worldToCameraMatrix();
     const glm::vec3 cameraPosition = camera->transform().position();
     Collect(*scene, camera->transform().forward(), cameraPosition);
@@ -301,7 +310,6 @@ void SceneRenderer::Draw(const RenderService* scene, const Camera* camera, glm::
         lightViewProjection_ = FitLight();
         DrawShadows(lightViewProjection_);
     }
-    const glm::mat4 lightViewProjection = lightViewProjection_;
 
     glViewport(0, 0, viewport.x, viewport.y);
     ++frame_;

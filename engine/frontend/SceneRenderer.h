@@ -28,14 +28,17 @@ class SceneRenderer {
     SceneRenderer& operator=(const SceneRenderer&) = delete;
     ~SceneRenderer();
 
-    bool Init(std::string& error);
-    // Clears the viewport and draws; with no camera only the clear colour shows.
+    // Clears the viewport and draws; with no camera only the clear colour shows. The programs
+    // and the shadow map are made the first time there is a scene to draw (a title screen
+    // without one never pays for them); if they cannot be made, an error line says why once.
     void Draw(const RenderService* scene, const Camera* camera, glm::ivec2 viewport,
               GpuTextures& textures);
     void Sweep() { meshes_.Sweep(); }
     int lastDrawCount() const { return drawCount_; }
 
   private:
+    bool Init(std::string& error);
+
     struct Item {
         const Renderer* renderer;
         std::shared_ptr<const Mesh> mesh;
@@ -59,6 +62,7 @@ class SceneRenderer {
     GLuint shadowFramebuffer_ = 0;
     std::vector<Item> items_;
     int drawCount_ = 0;
+    enum class State { Unmade, Ready, Failed } state_ = State::Unmade;
 
     struct LitUniforms {
         GLint model, normalMatrix, viewProjection, lightViewProjection, color, emission, veins,

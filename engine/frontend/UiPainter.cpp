@@ -226,6 +226,7 @@ UiPainter::~UiPainter() {
 bool UiPainter::Init(const std::filesystem::path& fontFile, std::string_view startGlyphs,
                      std::string& warning) {
     IMGUI_CHECKVERSION();
+    ImGui::SetAllocatorFunctions(&FontAtlas::Allocate, &FontAtlas::Free, &fonts_);
     ImGui::CreateContext();
     ImGuiIO& io = ImGui::GetIO();
     io.IniFilename = nullptr;  // no window layouts to keep

@@ -120,8 +120,7 @@ FontAtlas::Choice FontAtlas::Use(std::string_view text, float pixels) {
     } else {
         auto& glyphs = displayGlyphs_[size];
         for (const std::uint32_t point : DecodeUtf8(text)) {
-            if (point >= 0x20 && point <= kLargestGlyph && !glyphs_.count(point) &&
-                glyphs.insert(point).second)
+            if (point >= 0x7F && point <= kLargestGlyph && glyphs.insert(point).second)
                 dirty_ = true;
         }
     }

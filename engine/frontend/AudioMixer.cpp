@@ -150,6 +150,10 @@ void AudioMixer::Update(Runtime& runtime) {
         for (const auto& shot : source->oneShots())
             add(shot.clip, slot++, shot.time, shot.volumeScale, false);
     }
+    Submit(std::move(voices));
+}
+
+void AudioMixer::Submit(std::vector<Voice> voices) {
     std::lock_guard lock(mutex_);
     pending_ = std::move(voices);
     pendingNew_ = true;
@@ -172,7 +176,10 @@ void AudioMixer::Mix(float* out, int frameCount) {
                 Playing& p = it->second;
                 const double engineFrame = static_cast<double>(voice.time) * kRate;
                 const bool otherClip = !added && p.voice.pcm != voice.pcm;
-                if (added || otherClip ||
+                // A clip that does not loop and went back was started again (a short one
+                // never drifts far enough to tell).
+                const bool restarted = !added && !voice.loop && voice.time + 1e-4f < p.voice.time;
+                if (added || otherClip || restarted ||
                     std::abs(p.position - engineFrame) > kResyncSeconds * kRate) {
                     p.position = engineFrame;
                     p.finished = false;  // a restart or a seek

@@ -49,7 +49,9 @@ class AudioMixer {
         bool loop = false;
         float left = 1.0f, right = 1.0f;  // gains
     };
-    // Mixes voices into interleaved stereo frames (exposed for the device callback).
+    // What should sound from now on (Update's part once it has read the sources).
+    void Submit(std::vector<Voice> voices);
+    // Mixes the voices into interleaved stereo frames; the device's thread calls it.
     void Mix(float* out, int frameCount);
 
   private:

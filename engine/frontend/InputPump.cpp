@@ -38,15 +38,16 @@ glm::ivec2 DrawableSize(SDL_Window* window) {
 
 }  // namespace
 
+glm::vec2 WindowToScreen(glm::vec2 window, glm::ivec2 windowSize, glm::ivec2 drawableSize) {
+    const float sx = windowSize.x > 0 ? static_cast<float>(drawableSize.x) / windowSize.x : 1.0f;
+    const float sy = windowSize.y > 0 ? static_cast<float>(drawableSize.y) / windowSize.y : 1.0f;
+    return {(window.x + 0.5f) * sx, static_cast<float>(drawableSize.y) - (window.y + 0.5f) * sy};
+}
+
 glm::vec2 InputPump::FromWindow(SDL_Window* window, float x, float y) const {
     int width = 0, height = 0;
     SDL_GetWindowSize(window, &width, &height);
-    const glm::ivec2 drawable = DrawableSize(window);
-    const float sx = width > 0 ? static_cast<float>(drawable.x) / static_cast<float>(width) : 1.0f;
-    const float sy =
-        height > 0 ? static_cast<float>(drawable.y) / static_cast<float>(height) : 1.0f;
-    // Pixel centres, with y from the bottom as the engine counts.
-    return {(x + 0.5f) * sx, static_cast<float>(drawable.y) - (y + 0.5f) * sy};
+    return WindowToScreen({x, y}, {width, height}, DrawableSize(window));
 }
 
 glm::vec2 InputPump::FromTouch(SDL_Window* window, float x, float y) const {

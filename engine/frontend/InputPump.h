@@ -13,6 +13,10 @@ union SDL_Event;
 
 namespace engine::frontend {
 
+// A point in window coordinates (origin top-left, the desktop's units) as the engine's screen
+// point: drawable pixels from the bottom-left, at the pixel's centre.
+glm::vec2 WindowToScreen(glm::vec2 window, glm::ivec2 windowSize, glm::ivec2 drawableSize);
+
 class InputPump {
   public:
     struct Result {

@@ -1,0 +1,106 @@
+// The mixer, without a device: what it plays of the voices it is handed each frame.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include "engine/frontend/AudioMixer.h"
+
+namespace {
+
+using engine::frontend::AudioMixer;
+using engine::frontend::PcmClip;
+
+// A clip whose every frame holds its own index (scaled small, so the output's soft limit stays
+// close to straight), on both channels.
+std::shared_ptr<const PcmClip> Ramp(int frames) {
+    auto clip = std::make_shared<PcmClip>();
+    for (int i = 0; i < frames; ++i)
+        clip->frames.insert(clip->frames.end(), {i * 1e-4f, i * 1e-4f});
+    return clip;
+}
+
+AudioMixer::Voice VoiceOf(std::shared_ptr<const PcmClip> clip, float time, bool loop,
+                          float pitch = 1.0f) {
+    AudioMixer::Voice voice;
+    voice.key = 7;
+    voice.pcm = std::move(clip);
+    voice.time = time;
+    voice.loop = loop;
+    voice.pitch = pitch;
+    return voice;
+}
+
+// The left channel of the next frames, unlimited again.
+std::vector<float> Play(AudioMixer& mixer, int frames) {
+    std::vector<float> out(static_cast<std::size_t>(frames) * 2);
+    mixer.Mix(out.data(), frames);
+    std::vector<float> left;
+    for (int i = 0; i < frames; ++i)
+        left.push_back(std::atanh(out[static_cast<std::size_t>(i) * 2]) / 1e-4f);
+    return left;
+}
+
+TEST(AudioMixer, PlaysOnFromWhereItIsAndLoopsRound) {
+    AudioMixer mixer;
+    mixer.Submit({VoiceOf(Ramp(100), 0.0f, true)});
+    Play(mixer, 64);  // the first buffer fades in
+    mixer.Submit({VoiceOf(Ramp(100), 64.0f / AudioMixer::kRate, true)});
+    const auto next = Play(mixer, 64);
+    EXPECT_NEAR(next[0], 64.0f, 0.01f);
+    EXPECT_NEAR(next[35], 99.0f, 0.01f);
+    EXPECT_NEAR(next[36], 0.0f, 0.01f);  // round to the start
+    EXPECT_NEAR(next[63], 27.0f, 0.01f);
+}
+
+TEST(AudioMixer, AClipThatEndedStaysSilentUntilStartedAgain) {
+    AudioMixer mixer;
+    const auto clip = Ramp(100);
+    mixer.Submit({VoiceOf(clip, 0.0f, false)});
+    Play(mixer, 64);
+    const auto tail = Play(mixer, 64);
+    EXPECT_NEAR(tail[35], 99.0f, 0.01f);
+    EXPECT_NEAR(tail[36], 0.0f, 0.01f);
+    // The engine still counts it as playing near its end: nothing plays twice.
+    mixer.Submit({VoiceOf(clip, 99.0f / AudioMixer::kRate, false)});
+    for (const float sample : Play(mixer, 64))
+        EXPECT_NEAR(sample, 0.0f, 0.01f);
+    // Started over: it plays from the top.
+    mixer.Submit({VoiceOf(clip, 0.0f, false)});
+    EXPECT_NEAR(Play(mixer, 64)[10], 10.0f, 0.01f);
+}
+
+TEST(AudioMixer, FollowsTheEnginesPositionOnlyWhenItDrifts) {
+    AudioMixer mixer;
+    const auto clip = Ramp(48000);
+    mixer.Submit({VoiceOf(clip, 0.0f, true)});
+    Play(mixer, 64);
+    // A little behind the mixer (a frame's lag): it plays on smoothly.
+    mixer.Submit({VoiceOf(clip, 40.0f / AudioMixer::kRate, true)});
+    EXPECT_NEAR(Play(mixer, 1)[0], 64.0f, 0.01f);
+    // A seek: it jumps there.
+    mixer.Submit({VoiceOf(clip, 0.5f, true)});
+    EXPECT_NEAR(Play(mixer, 1)[0], 24000.0f, 0.5f);
+}
+
+TEST(AudioMixer, PitchSetsTheSpeedAndGainsTheLevels) {
+    AudioMixer mixer;
+    auto voice = VoiceOf(Ramp(1000), 0.0f, true, 2.0f);
+    voice.left = 1.0f;
+    voice.right = 0.0f;
+    mixer.Submit({voice});
+    Play(mixer, 64);
+    mixer.Submit({voice});
+    std::vector<float> out(4);
+    mixer.Mix(out.data(), 2);
+    EXPECT_NEAR(std::atanh(out[0]) / 1e-4f, 128.0f, 0.01f);
+    EXPECT_NEAR(std::atanh(out[2]) / 1e-4f, 130.0f, 0.01f);
+    EXPECT_NEAR(out[1], 0.0f, 1e-6f);  // right channel off
+    // Gone from the list: silent.
+    mixer.Submit({});
+    for (const float sample : Play(mixer, 8))
+        EXPECT_NEAR(sample, 0.0f, 1e-3f);
+}
+
+}  // namespace

@@ -97,7 +97,8 @@ TEST(DesktopSmoke, AMatchInTheWindowShowsTheSceneAndTheTipLine) {
         "' 2>&1";
     const int status = std::system(command.c_str());
     const std::string output = ReadAll(log);
-    if (output.find("cannot open a window") != std::string::npos)
+    if (output.find("cannot open a window") != std::string::npos ||
+        output.find("xvfb-run: error") != std::string::npos)
         GTEST_SKIP() << "no window on the virtual display:\n" << output;
     ASSERT_EQ(status, 0) << output;
 

@@ -77,9 +77,11 @@ std::shared_ptr<const PcmClip> AudioMixer::Decode(const std::filesystem::path& f
     Uint8* data = nullptr;
     Uint32 length = 0;
     if (SDL_LoadWAV(key.c_str(), &spec, &data, &length)) {
+        // Only the sample format changes here; rate and channels stay as the file has them.
+        const int channels = std::min<int>(spec.channels, 2);
         SDL_AudioCVT convert{};
-        if (SDL_BuildAudioCVT(&convert, spec.format, spec.channels, spec.freq, AUDIO_F32SYS, 2,
-                              kRate) >= 0) {
+        if (SDL_BuildAudioCVT(&convert, spec.format, spec.channels, spec.freq, AUDIO_S16SYS,
+                              static_cast<Uint8>(channels), spec.freq) >= 0) {
             std::vector<Uint8> buffer(static_cast<std::size_t>(length) *
                                       static_cast<std::size_t>(std::max(convert.len_mult, 1)));
             std::memcpy(buffer.data(), data, length);
@@ -89,9 +91,11 @@ std::shared_ptr<const PcmClip> AudioMixer::Decode(const std::filesystem::path& f
                 const std::size_t bytes =
                     convert.needed ? static_cast<std::size_t>(convert.len_cvt) : length;
                 clip = std::make_shared<PcmClip>();
-                clip->frames.resize(bytes / sizeof(float));
-                std::memcpy(clip->frames.data(), buffer.data(),
-                            clip->frames.size() * sizeof(float));
+                clip->channels = channels;
+                clip->rate = spec.freq;
+                clip->samples.resize(bytes / sizeof(std::int16_t));
+                std::memcpy(clip->samples.data(), buffer.data(),
+                            clip->samples.size() * sizeof(std::int16_t));
             }
         }
         SDL_FreeWAV(data);
@@ -174,13 +178,14 @@ void AudioMixer::Mix(float* out, int frameCount) {
             for (const Voice& voice : pending_) {
                 auto [it, added] = playing_.try_emplace(voice.key);
                 Playing& p = it->second;
-                const double engineFrame = static_cast<double>(voice.time) * kRate;
+                const double rate = voice.pcm->rate;
+                const double engineFrame = static_cast<double>(voice.time) * rate;
                 const bool otherClip = !added && p.voice.pcm != voice.pcm;
                 // A clip that does not loop and went back was started again (a short one
                 // never drifts far enough to tell).
                 const bool restarted = !added && !voice.loop && voice.time + 1e-4f < p.voice.time;
                 if (added || otherClip || restarted ||
-                    std::abs(p.position - engineFrame) > kResyncSeconds * kRate) {
+                    std::abs(p.position - engineFrame) > kResyncSeconds * rate) {
                     p.position = engineFrame;
                     p.finished = false;  // a restart or a seek
                 }
@@ -200,6 +205,7 @@ void AudioMixer::Mix(float* out, int frameCount) {
         const double length = static_cast<double>(pcm.frameCount());
         const float stepLeft = (p.voice.left - p.left) / static_cast<float>(frameCount);
         const float stepRight = (p.voice.right - p.right) / static_cast<float>(frameCount);
+        const double step = static_cast<double>(p.voice.pitch) * pcm.rate / kRate;
         for (int i = 0; i < frameCount; ++i) {
             if (p.voice.loop) {
                 p.position = std::fmod(p.position, length);
@@ -213,13 +219,13 @@ void AudioMixer::Mix(float* out, int frameCount) {
             const float t = static_cast<float>(p.position - static_cast<double>(index));
             const std::size_t next =
                 index + 1 < pcm.frameCount() ? index + 1 : (p.voice.loop ? 0 : index);
-            const float l = pcm.frames[index * 2] * (1.0f - t) + pcm.frames[next * 2] * t;
-            const float r = pcm.frames[index * 2 + 1] * (1.0f - t) + pcm.frames[next * 2 + 1] * t;
+            const float l = pcm.Sample(index, 0) * (1.0f - t) + pcm.Sample(next, 0) * t;
+            const float r = pcm.Sample(index, 1) * (1.0f - t) + pcm.Sample(next, 1) * t;
             p.left += stepLeft;
             p.right += stepRight;
             out[i * 2] += l * p.left;
             out[i * 2 + 1] += r * p.right;
-            p.position += p.voice.pitch;
+            p.position += step;
         }
     }
     for (int i = 0; i < frameCount * 2; ++i)

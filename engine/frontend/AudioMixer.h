@@ -18,10 +18,17 @@
 
 namespace engine::frontend {
 
-// A decoded clip: stereo float frames at the mixer's rate.
+// A decoded clip, kept small: 16-bit samples at the file's own rate, mono or stereo. The
+// mixer resamples as it plays.
 struct PcmClip {
-    std::vector<float> frames;  // left, right, left, right, …
-    std::size_t frameCount() const { return frames.size() / 2; }
+    std::vector<std::int16_t> samples;  // interleaved when stereo
+    int channels = 1;
+    int rate = 48000;
+    std::size_t frameCount() const { return channels > 0 ? samples.size() / channels : 0; }
+    float Sample(std::size_t frame, int channel) const {
+        return static_cast<float>(samples[frame * channels + (channel < channels ? channel : 0)]) *
+               (1.0f / 32768.0f);
+    }
 };
 
 class AudioMixer {

@@ -1,7 +1,7 @@
 #include "engine/frontend/Screenshot.h"
 
+#include <algorithm>
 #include <cstdint>
-#include <cstring>
 #include <vector>
 
 #include <stb/stb_image_write.h>
@@ -22,17 +22,18 @@ bool WriteScreenshot(const std::filesystem::path& file, glm::ivec2 size, std::st
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, size.x, size.y, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
     // GL counts rows from the bottom, pictures from the top; and the window is opaque.
-    std::vector<std::uint8_t> rows(pixels.size());
     const std::size_t stride = width * 4;
-    for (std::size_t y = 0; y < height; ++y)
-        std::memcpy(&rows[y * stride], &pixels[(height - 1 - y) * stride], stride);
-    for (std::size_t i = 3; i < rows.size(); i += 4)
-        rows[i] = 255;
+    for (std::size_t top = 0, bottom = height - 1; top < bottom; ++top, --bottom)
+        std::swap_ranges(pixels.begin() + static_cast<std::ptrdiff_t>(top * stride),
+                         pixels.begin() + static_cast<std::ptrdiff_t>((top + 1) * stride),
+                         pixels.begin() + static_cast<std::ptrdiff_t>(bottom * stride));
+    for (std::size_t i = 3; i < pixels.size(); i += 4)
+        pixels[i] = 255;
     if (file.has_parent_path()) {
         std::error_code ignored;
         std::filesystem::create_directories(file.parent_path(), ignored);
     }
-    if (!stbi_write_png(file.string().c_str(), size.x, size.y, 4, rows.data(),
+    if (!stbi_write_png(file.string().c_str(), size.x, size.y, 4, pixels.data(),
                         static_cast<int>(stride))) {
         error = "cannot write " + file.string();
         return false;

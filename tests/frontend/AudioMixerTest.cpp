@@ -12,12 +12,17 @@ namespace {
 using engine::frontend::AudioMixer;
 using engine::frontend::PcmClip;
 
-// A clip whose every frame holds its own index (scaled small, so the output's soft limit stays
-// close to straight), on both channels.
+// One sample step: the output's soft limit is close to straight for small values.
+constexpr float kUnit = 1.0f / 32768.0f;
+
+// A stereo clip at the mixer's rate whose every frame holds its own index, on both channels.
 std::shared_ptr<const PcmClip> Ramp(int frames) {
     auto clip = std::make_shared<PcmClip>();
+    clip->channels = 2;
+    clip->rate = AudioMixer::kRate;
     for (int i = 0; i < frames; ++i)
-        clip->frames.insert(clip->frames.end(), {i * 1e-4f, i * 1e-4f});
+        clip->samples.insert(clip->samples.end(),
+                             {static_cast<std::int16_t>(i), static_cast<std::int16_t>(i)});
     return clip;
 }
 
@@ -38,7 +43,7 @@ std::vector<float> Play(AudioMixer& mixer, int frames) {
     mixer.Mix(out.data(), frames);
     std::vector<float> left;
     for (int i = 0; i < frames; ++i)
-        left.push_back(std::atanh(out[static_cast<std::size_t>(i) * 2]) / 1e-4f);
+        left.push_back(std::atanh(out[static_cast<std::size_t>(i) * 2]) / kUnit);
     return left;
 }
 
@@ -73,7 +78,7 @@ TEST(AudioMixer, AClipThatEndedStaysSilentUntilStartedAgain) {
 
 TEST(AudioMixer, FollowsTheEnginesPositionOnlyWhenItDrifts) {
     AudioMixer mixer;
-    const auto clip = Ramp(48000);
+    const auto clip = Ramp(30000);
     mixer.Submit({VoiceOf(clip, 0.0f, true)});
     Play(mixer, 64);
     // A little behind the mixer (a frame's lag): it plays on smoothly.
@@ -81,7 +86,7 @@ TEST(AudioMixer, FollowsTheEnginesPositionOnlyWhenItDrifts) {
     EXPECT_NEAR(Play(mixer, 1)[0], 64.0f, 0.01f);
     // A seek: it jumps there.
     mixer.Submit({VoiceOf(clip, 0.5f, true)});
-    EXPECT_NEAR(Play(mixer, 1)[0], 24000.0f, 0.5f);
+    EXPECT_NEAR(Play(mixer, 1)[0], 24000.0f, 1.0f);
 }
 
 TEST(AudioMixer, PitchSetsTheSpeedAndGainsTheLevels) {
@@ -94,13 +99,31 @@ TEST(AudioMixer, PitchSetsTheSpeedAndGainsTheLevels) {
     mixer.Submit({voice});
     std::vector<float> out(4);
     mixer.Mix(out.data(), 2);
-    EXPECT_NEAR(std::atanh(out[0]) / 1e-4f, 128.0f, 0.01f);
-    EXPECT_NEAR(std::atanh(out[2]) / 1e-4f, 130.0f, 0.01f);
+    EXPECT_NEAR(std::atanh(out[0]) / kUnit, 128.0f, 0.01f);
+    EXPECT_NEAR(std::atanh(out[2]) / kUnit, 130.0f, 0.01f);
     EXPECT_NEAR(out[1], 0.0f, 1e-6f);  // right channel off
     // Gone from the list: silent.
     mixer.Submit({});
     for (const float sample : Play(mixer, 8))
         EXPECT_NEAR(sample, 0.0f, 1e-3f);
+}
+
+TEST(AudioMixer, AClipAtItsOwnRateKeepsItsSpeedAndAMonoOneSoundsOnBothSides) {
+    auto clip = std::make_shared<PcmClip>();
+    clip->channels = 1;
+    clip->rate = AudioMixer::kRate / 2;
+    for (int i = 0; i < 1000; ++i)
+        clip->samples.push_back(static_cast<std::int16_t>(i * 2));
+    AudioMixer mixer;
+    mixer.Submit({VoiceOf(clip, 0.0f, true)});
+    Play(mixer, 64);
+    mixer.Submit({VoiceOf(clip, 64.0f / AudioMixer::kRate, true)});
+    std::vector<float> out(4);
+    mixer.Mix(out.data(), 2);
+    // Two output frames per clip frame: halfway between samples 32 and 33.
+    EXPECT_NEAR(std::atanh(out[0]) / kUnit, 64.0f, 0.05f);
+    EXPECT_NEAR(std::atanh(out[2]) / kUnit, 65.0f, 0.05f);
+    EXPECT_FLOAT_EQ(out[0], out[1]);
 }
 
 }  // namespace

@@ -28,6 +28,7 @@ constexpr float kPressedTint = 0.78f;
 constexpr float kHoveredTint = 0.92f;
 constexpr glm::vec4 kDisabledTint(0.78f, 0.78f, 0.78f, 0.5f);
 constexpr float kLineSpacing = 1.12f;  // line advance, in font sizes
+constexpr float kOverlayPixels = 16.0f;
 
 ImU32 Pack(glm::vec4 color) {
     return ImGui::ColorConvertFloat4ToU32(ImVec4(color.r, color.g, color.b, color.a));
@@ -37,17 +38,15 @@ ImTextureID TextureId(GLuint texture) {
     return reinterpret_cast<ImTextureID>(static_cast<std::intptr_t>(texture));
 }
 
-glm::vec4 ButtonTint(const Graphic& graphic, UiService* ui, glm::vec2 pointer) {
-    if (!ui)
-        return glm::vec4(1.0f);
+glm::vec4 ButtonTint(const Graphic& graphic, const UiService& ui, const Ref<Button>& hovered) {
     const Ref<Button> button = UiService::ButtonFor(Ref<Graphic>(const_cast<Graphic*>(&graphic)));
     if (!button || button->targetGraphic.TryGet() != &graphic)
         return glm::vec4(1.0f);
     if (!button->interactable)
         return kDisabledTint;
-    if (ui->pressedButton() == button)
+    if (ui.pressedButton() == button)
         return glm::vec4(glm::vec3(kPressedTint), 1.0f);
-    if (UiService::ButtonFor(ui->HitTest(pointer)) == button)
+    if (hovered == button)
         return glm::vec4(glm::vec3(kHoveredTint), 1.0f);
     return glm::vec4(1.0f);
 }
@@ -90,8 +89,14 @@ bool UiPainter::Init(const std::filesystem::path& fontFile, std::string_view sta
 
 void UiPainter::Draw(Runtime& runtime, glm::ivec2 screen, float deltaTime, std::string_view overlay,
                      GpuTextures& textures) {
-    // Lay out first, so glyphs and sizes new this frame are baked before it is drawn.
-    Paint(runtime, screen, overlay, textures, true);
+    Collect(runtime, screen);
+    // Lay the texts out first, so glyphs and sizes new this frame are baked before it is drawn.
+    for (const Widget& widget : widgets_) {
+        if (widget.text)
+            PaintText(nullptr, widget.text->text, widget.pixels, 0, widget.box, 0);
+    }
+    if (!overlay.empty())
+        PaintText(nullptr, overlay, kOverlayPixels, 0, glm::vec4(0.0f), 0);
     fonts_.BakeIfNeeded();
 
     ImGuiIO& io = ImGui::GetIO();
@@ -100,48 +105,59 @@ void UiPainter::Draw(Runtime& runtime, glm::ivec2 screen, float deltaTime, std::
     io.DeltaTime = deltaTime > 0.0f ? deltaTime : 1.0f / 60.0f;
     ImGui_ImplOpenGL3_NewFrame();
     ImGui::NewFrame();
-    Paint(runtime, screen, overlay, textures, false);
-    ImGui::Render();
-    ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
-}
-
-void UiPainter::Paint(Runtime& runtime, glm::ivec2 screen, std::string_view overlay,
-                      GpuTextures& textures, bool layoutOnly) {
-    ImDrawList* list = layoutOnly ? nullptr : ImGui::GetBackgroundDrawList();
-    const float height = static_cast<float>(screen.y);
-    UiService* ui = runtime.FindService<UiService>();
-    const InputService* input = runtime.FindService<InputService>();
-    const glm::vec2 pointer = input ? input->pointerPosition() : glm::vec2(-1.0f);
-    if (ui) {
-        for (const Ref<Graphic>& ref : ui->DrawnGraphics()) {
-            const Graphic* graphic = ref.TryGet();
-            if (!graphic)
-                continue;
-            const UiRectangle rect = graphic->ScreenRect();
-            // ImGui's frame: origin top-left, y down.
-            const glm::vec4 box(rect.min.x, height - rect.max().y, rect.max().x,
-                                height - rect.min.y);
-            const glm::vec4 color = graphic->color * ButtonTint(*graphic, ui, pointer);
-            if (const auto* text = dynamic_cast<const Text*>(graphic)) {
-                if (text->text.empty() || text->fontSize <= 0)
-                    continue;
-                const float scale = CanvasScaleOf(text->gameObject(), runtime.screen());
-                PaintText(list, text->text, static_cast<float>(text->fontSize) * scale,
-                          static_cast<int>(text->alignment), box, Pack(color));
-            } else if (const auto* image = dynamic_cast<const Image*>(graphic)) {
-                if (list && color.a > 0.0f)
-                    PaintImage(*list, *image, box, Pack(color), textures);
-            }
+    ImDrawList& list = *ImGui::GetBackgroundDrawList();
+    for (const Widget& widget : widgets_) {
+        if (widget.text) {
+            PaintText(&list, widget.text->text, widget.pixels,
+                      static_cast<int>(widget.text->alignment), widget.box, Pack(widget.color));
+        } else if (widget.image && widget.color.a > 0.0f) {
+            PaintImage(list, *widget.image, widget.box, Pack(widget.color), textures);
         }
     }
     if (!overlay.empty()) {
-        const float pixels = 16.0f;
+        // Bottom centre, where the game's HUD leaves room.
         const float width = static_cast<float>(screen.x);
-        if (list)
-            list->AddRectFilled(ImVec2(4, 4), ImVec2(std::min(width - 4.0f, 460.0f), 28),
-                                IM_COL32(0, 0, 0, 160));
-        PaintText(list, overlay, pixels, static_cast<int>(TextAnchor::MiddleLeft),
-                  glm::vec4(10, 4, width - 10.0f, 28), IM_COL32(255, 255, 160, 255));
+        const float height = static_cast<float>(screen.y);
+        const glm::vec4 bar(std::max(0.0f, width * 0.5f - 230.0f), height - 30.0f,
+                            std::min(width, width * 0.5f + 230.0f), height - 4.0f);
+        list.AddRectFilled(ImVec2(bar.x, bar.y), ImVec2(bar.z, bar.w), IM_COL32(0, 0, 0, 160));
+        PaintText(&list, overlay, kOverlayPixels, static_cast<int>(TextAnchor::MiddleCenter), bar,
+                  IM_COL32(255, 255, 160, 255));
+    }
+    ImGui::Render();
+    ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+    widgets_.clear();  // they are the engine's; held only while drawing
+}
+
+void UiPainter::Collect(Runtime& runtime, glm::ivec2 screen) {
+    widgets_.clear();
+    const UiService* ui = runtime.FindService<UiService>();
+    if (!ui)
+        return;
+    const InputService* input = runtime.FindService<InputService>();
+    const Ref<Button> hovered =
+        input ? UiService::ButtonFor(ui->HitTest(input->pointerPosition())) : Ref<Button>();
+    const float height = static_cast<float>(screen.y);
+    for (const Ref<Graphic>& ref : ui->DrawnGraphics()) {
+        const Graphic* graphic = ref.TryGet();
+        if (!graphic)
+            continue;
+        Widget widget;
+        widget.text = dynamic_cast<const Text*>(graphic);
+        widget.image = widget.text ? nullptr : dynamic_cast<const Image*>(graphic);
+        if (widget.text && (widget.text->text.empty() || widget.text->fontSize <= 0))
+            continue;
+        if (!widget.text && !widget.image)
+            continue;
+        const UiRectangle rect = graphic->ScreenRect();
+        // ImGui's frame: origin top-left, y down.
+        widget.box =
+            glm::vec4(rect.min.x, height - rect.max().y, rect.max().x, height - rect.min.y);
+        widget.color = graphic->color * ButtonTint(*graphic, *ui, hovered);
+        if (widget.text)
+            widget.pixels = static_cast<float>(widget.text->fontSize) *
+                            CanvasScaleOf(widget.text->gameObject(), runtime.screen());
+        widgets_.push_back(widget);
     }
 }
 

@@ -5,6 +5,7 @@
 // No ImGui windows: everything goes on the background draw list.
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <glm/glm.hpp>
 
@@ -37,13 +38,22 @@ class UiPainter {
     const FontAtlas& fonts() const { return fonts_; }
 
   private:
-    void Paint(Runtime& runtime, glm::ivec2 screen, std::string_view overlay, GpuTextures& textures,
-               bool layoutOnly);
-    void PaintImage(ImDrawList& list, const Image& image, glm::vec4 min, unsigned color,
+    // A widget to draw this frame, where and in which colour.
+    struct Widget {
+        const Text* text = nullptr;
+        const Image* image = nullptr;
+        glm::vec4 box{0.0f};  // left, top, right, bottom in ImGui's frame (y down)
+        glm::vec4 color{1.0f};
+        float pixels = 0.0f;  // a text's size on screen
+    };
+    void Collect(Runtime& runtime, glm::ivec2 screen);
+    void PaintImage(ImDrawList& list, const Image& image, glm::vec4 box, unsigned color,
                     GpuTextures& textures);
+    // With no list it only notes the glyphs and size the text needs.
     void PaintText(ImDrawList* list, std::string_view text, float pixels, int alignment,
                    glm::vec4 box, unsigned color);
 
+    std::vector<Widget> widgets_;
     FontAtlas fonts_;
     bool initialised_ = false;
 };

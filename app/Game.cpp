@@ -37,12 +37,14 @@ int RunGame(const CommandLine& commandLine, std::ostream& out, const GameWindowF
     engine::Runtime runtime(OptionsFrom(commandLine));
     game::RegisterGameTypes(runtime);
 
+    // Whole matches for their summary run as fast as they can, with nothing to show.
+    const bool windowed = !commandLine.headless && !commandLine.matches;
     std::unique_ptr<GameWindow> window;
-    if (!commandLine.headless && makeWindow) {
+    if (windowed && makeWindow) {
         window = makeWindow(commandLine);
         if (!window->Open(runtime, out))
             return 1;
-    } else if (!commandLine.headless) {
+    } else if (windowed) {
         out << "sugarduel: this build has no window; running headless\n";
     }
     const bool limited = commandLine.frames || commandLine.quitAfter || commandLine.matches;

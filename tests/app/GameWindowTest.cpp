@@ -132,4 +132,12 @@ TEST(RunGameWindow, HeadlessRunsMakeNoWindow) {
     EXPECT_EQ(run.calls.opens, 0);
 }
 
+TEST(RunGameWindow, WholeMatchRunsMakeNoWindow) {
+    auto line = FixtureLine();
+    line.frames.reset();
+    line.matches = 1;
+    const WindowRun run = RunWith(line, [](FakeWindow&) {});
+    EXPECT_EQ(run.calls.opens, 0);
+}
+
 }  // namespace

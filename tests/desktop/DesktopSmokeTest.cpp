@@ -45,7 +45,8 @@ engine::UiRectangle TipLineRect() {
     const engine::GameObject* hud = nullptr;
     if (built) {
         for (const auto& object : *built) {
-            if (!object->transform().parent() && object->name() == "HUD") hud = object.get();
+            if (!object->transform().parent() && object->name() == "HUD")
+                hud = object.get();
         }
     }
     const engine::Transform* tip =

@@ -1,11 +1,13 @@
 #pragma once
 // The computer opponent: its questions about the table, its turn and its item choice.
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "engine/Engine.h"
 #include "game/Framework/SingletonBehaviour.h"
 
+class ItemData;
 class Pill;
 class Unit;
 
@@ -24,8 +26,11 @@ class EnemyAI : public Framework::SingletonBehaviour<EnemyAI> {
     // The turn.
     void EnemyDecisions();
     engine::Routine EnemyDecisionsRoutine();
-    // The item pass before the pill choice (the items themselves come with the item offer).
+    // The item pass before the pill choice: copy-cat, drug test, hammer, skip, vaccine, at most
+    // one of each.
     engine::Routine UseItemsRoutine();
+    // Uses a copy-cat on one of the player's items of that kind.
+    engine::Routine CopyItemRoutine(std::shared_ptr<ItemData> copyItem);
 
     // The item choice: two of its offered items at random, 1.5 s and 2.5 s into the offer.
     void EnemyChooseItem();

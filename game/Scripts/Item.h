@@ -33,6 +33,8 @@ class Item : public engine::Component,
     // Sets the owner and the pop-up's texts.
     void SetUpUnit(const engine::Ref<Unit>& assignedUnit);
     void ChooseItem();
+    // The use hook, called through the item's animation once its use is under way.
+    void UseItem();
     void EndAnimation();
     void AssignPill(const engine::Ref<Pill>& pill) { _assignedPill = pill; }
     void StartEatAnimation();

@@ -17,6 +17,8 @@ class ItemAnimator : public engine::Component {
 
     engine::Ref<Item> AssignedItem() const { return _assignedItem; }
 
+    // Runs the item's use hook; a player's drug test then shows its result on the display.
+    void UseItem();
     void PlaySecondaryFeedback() {}
     void PlaySound() {}
     void ShowPill() {}

@@ -36,6 +36,13 @@ class Pill : public engine::Component,
     engine::Routine PerformPillEffects(engine::Ref<Unit> unit);
     void ChangeMaterial();
 
+    // The drug test aimed at this pill: the user learns whether it kills.
+    void IdentifyPill();
+    engine::Routine IdentifyPillRoutine();
+    // The hammer aimed at this pill: it leaves the table without passing the turn.
+    void DestroyPill();
+    engine::Routine DestroyPillRoutine();
+
     engine::Ref<engine::MeshRenderer> MeshRenderer() const { return _meshRenderer; }
 
     // The kind a pill template holds, read from a copy that is built and let go without ever

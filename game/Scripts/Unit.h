@@ -58,6 +58,8 @@ class Unit : public engine::Component {
     void AddItemReward(const engine::Ref<Item>& chosenItem);
     engine::Routine _enumerator();
     engine::Routine CloseTrayRoutine();
+    // The copy-cat in use aimed at an item of either side: a copy joins `unit`'s items.
+    engine::Routine CopyItem(engine::Ref<Item> chosenItem, engine::Ref<Unit> unit);
     void RemoveItem(const engine::Ref<Item>& chosenItem);
     void AssignInventorySlot(const engine::Ref<InventorySlot>& inventorySlot) {
         _inventorySlots.push_back(inventorySlot);

@@ -4,6 +4,8 @@
 
 #include "engine/Content.h"
 #include "game/Scripts/ItemData.h"
+#include "game/Scripts/ItemManager.h"
+#include "game/Scripts/Pill.h"
 #include "game/Scripts/RoundManager.h"
 #include "game/Scripts/UIPopUp.h"
 #include "game/Scripts/Unit.h"
@@ -48,11 +50,49 @@ void Item::OnPointerUp() {
     }
     if (RoundManager::Instance()->CurrentState() != RoundStates::PlayersTurn)
         return;
-    // Using a held item, and the copy-cat's aim, come with the item use.
+
+    const engine::Ref<Unit> player = UnitManager::Instance()->PlayerUnit();
+    const engine::Ref<Item> self(this);
+    const engine::Ref<Item> inUse = player->CurrentlyUsingItem();
+    // With the copy-cat in hand any item is a target, the player's own included.
+    if (inUse && inUse->AssignedItemData() == ItemData::CopyCat()) {
+        // One copy per copy-cat: while its copy is under way further releases do nothing.
+        if (RoundManager::Instance()->AnimationPlaying())
+            return;
+        engine::Log::Info("复制的道具");
+        player->StartRoutine(player->CopyItem(self, player));
+        return;
+    }
+    if (_assignedUnit == player && !inUse) {
+        const engine::Ref<ItemManager> items = ItemManager::Instance();
+        items->StartRoutine(items->UseItem(self));
+        _assignedUnit->RemoveItem(self);
+    }
 }
 
 void Item::ChooseItem() {
     _assignedUnit->AddItem(engine::Ref<Item>(this));
+}
+
+void Item::UseItem() {
+    engine::Log::Info("动画中调用");
+    const engine::Ref<RoundManager> rounds = RoundManager::Instance();
+    if (_assignedItemData == ItemData::Skip()) {
+        if (rounds->CurrentState() == RoundStates::PlayersTurn) {
+            rounds->EnemysTurn();
+        } else {
+            rounds->PlayersTurn();
+        }
+    } else if (_assignedItemData == ItemData::Vaccine()) {
+        _assignedUnit->SetVaccine();
+    } else if (_assignedItemData == ItemData::Hammer()) {
+        _assignedUnit->SetCurrentlyUsingItem({});
+    } else if (_assignedItemData == ItemData::DrugTest()) {
+        // The revealing look is for the player's eyes only.
+        if (rounds->CurrentState() == RoundStates::PlayersTurn && _assignedPill)
+            _assignedPill->ChangeMaterial();
+    }
+    EndAnimation();
 }
 
 void Item::EndAnimation() {

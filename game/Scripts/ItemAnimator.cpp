@@ -2,6 +2,8 @@
 
 #include "engine/Content.h"
 #include "game/Scripts/Item.h"
+#include "game/Scripts/Pill.h"
+#include "game/Scripts/UnitManager.h"
 
 void ItemAnimator::Read(engine::Fields& fields) {
     fields.Get("_isDrugTest", _isDrugTest);
@@ -19,5 +21,22 @@ void ItemAnimator::RegisterHooks(engine::HookTable& hooks) {
     hooks.Add("PlaySound", [this] { PlaySound(); });
     hooks.Add("ShowPill", [this] { ShowPill(); });
     hooks.Add("HidePill", [this] { HidePill(); });
-    // UseItem comes with the item use.
+    hooks.Add("UseItem", [this] { UseItem(); });
+}
+
+void ItemAnimator::UseItem() {
+    _assignedItem->UseItem();
+    if (!_isDrugTest || !(_assignedItem->AssignedUnit() == UnitManager::Instance()->PlayerUnit()))
+        return;
+    // The result shows on the display's third slot, to the player only.
+    constexpr std::size_t kResultSlot = 2;
+    std::vector<std::shared_ptr<engine::Material>> materials = _drugTestRenderer->materials();
+    if (materials.size() <= kResultSlot) {
+        engine::Log::Error(gameObject().Describe() +
+                           ": the drug test's display needs three material slots");
+        return;
+    }
+    const engine::Ref<Pill> pill = _assignedItem->AssignedPill();
+    materials[kResultSlot] = pill && pill->IsKillerPill() ? _negativeMaterial : _positiveMaterial;
+    _drugTestRenderer->SetMaterials(std::move(materials));
 }

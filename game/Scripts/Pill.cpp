@@ -3,7 +3,11 @@
 #include <algorithm>
 
 #include "engine/Content.h"
+#include "engine/animation/Animator.h"
 #include "engine/physics/Physics.h"
+#include "game/Scripts/CameraManager.h"
+#include "game/Scripts/Item.h"
+#include "game/Scripts/ItemData.h"
 #include "game/Scripts/PillData.h"
 #include "game/Scripts/PillManager.h"
 #include "game/Scripts/PostProcessingManager.h"
@@ -48,9 +52,9 @@ bool Pill::CommonGuard() const {
         return false;
     if (rounds->AnimationPlaying())
         return false;
-    // Only the copy-cat in use keeps the pointer off the pills; that test comes with the item
-    // use, so with no item in use the guard holds.
-    return true;
+    // With the copy-cat in hand the player's choices go to items, not pills.
+    const engine::Ref<Item> inUse = UnitManager::Instance()->PlayerUnit()->CurrentlyUsingItem();
+    return !inUse || inUse->AssignedItemData() != ItemData::CopyCat();
 }
 
 void Pill::OnPointerEnter() {
@@ -82,8 +86,15 @@ void Pill::OnPointerUp() {
     if (!CommonGuard())
         return;
     engine::Log::Info("真正使用");
-    if (UnitManager::Instance()->PlayerUnit()->CurrentlyUsingItem()) {
-        // The hammer and the drug test act on the pill here; they come with the item use.
+    if (const engine::Ref<Item> inUse =
+            UnitManager::Instance()->PlayerUnit()->CurrentlyUsingItem()) {
+        // An item in hand is aimed at the pill instead of swallowing it.
+        const std::shared_ptr<ItemData> kind = inUse->AssignedItemData();
+        if (kind == ItemData::Hammer()) {
+            StartRoutine(DestroyPillRoutine());
+        } else if (kind == ItemData::DrugTest()) {
+            StartRoutine(IdentifyPillRoutine());
+        }
         return;
     }
     ChoosePill();
@@ -120,10 +131,15 @@ engine::Routine Pill::ChoosePillRoutine() {
     taker->EndEatAnimation();
     co_await engine::Wait(0.25f);
 
-    // A pill swallowed under the hammer has no effect; that test comes with the item use, so
-    // with no item in use the effects always run.
-    co_await PerformPillEffects(taker);
-    co_await engine::Wait(1.0f);
+    // A pill swallowed with the hammer in hand has no effect.
+    const engine::Ref<Item> playersItem = units->PlayerUnit()->CurrentlyUsingItem();
+    const engine::Ref<Item> takersItem = taker->CurrentlyUsingItem();
+    if (playersItem && takersItem && takersItem->AssignedItemData() == ItemData::Hammer()) {
+        co_await engine::Wait(1.0f);
+    } else {
+        co_await PerformPillEffects(taker);
+        co_await engine::Wait(1.0f);
+    }
 
     RoundManager::Instance()->SetAnimationPlaying(false);
     PillManager::Instance()->RemovePill(engine::Ref<Pill>(this), true);
@@ -152,6 +168,91 @@ engine::Routine Pill::PerformPillEffects(engine::Ref<Unit> unit) {
     } else {
         co_await unit->InfluenceToleranceRoutine(_pillData->toleranceInfluence);
     }
+}
+
+namespace {
+
+engine::Ref<Unit> ActingUnit() {
+    const engine::Ref<UnitManager> units = UnitManager::Instance();
+    return RoundManager::Instance()->CurrentState() == RoundStates::PlayersTurn
+               ? units->PlayerUnit()
+               : units->EnemyUnit();
+}
+
+void Activate(const engine::Ref<Item>& item) {
+    if (const engine::Ref<engine::Animator> animator =
+            item->GetComponentInChildren<engine::Animator>())
+        animator->SetBool("Activated", true);
+}
+
+}  // namespace
+
+void Pill::IdentifyPill() {
+    StartRoutine(IdentifyPillRoutine());
+}
+
+engine::Routine Pill::IdentifyPillRoutine() {
+    const engine::Ref<Unit> user = ActingUnit();
+    const engine::Ref<Item> item = user->CurrentlyUsingItem();
+    if (!item)
+        co_return;
+    // Its animation calls the use hook, which clears the flag and the item.
+    Activate(item);
+    RoundManager::Instance()->SetAnimationPlaying(true);
+
+    _rb->SetIsKinematic(true);
+    const glm::vec3 restingPlace = transform().position();
+    const engine::Ref<Pill> self(this);
+    item->AssignPill(self);
+    transform().SetPosition(item->ItemOrPillSpawnPosition()->position());
+    CameraManager::Instance()->SetUseItemCameraTarget(
+        engine::Ref<engine::Transform>(&item->transform()), 1.0f);
+    co_await engine::Wait(1.0f);
+
+    if (_isKillerPill) {
+        user->AddKnownKillerPill(self);
+        // A kind holds at most one killer, so the rest of its kind are safe.
+        const std::vector<engine::Ref<Pill>> onTable = PillManager::Instance()->CurrentPills();
+        for (const auto& other : onTable) {
+            if (other && !(other == self) && other->_pillData == _pillData)
+                user->AddKnownSafePill(other);
+        }
+    } else {
+        user->AddKnownSafePill(self);
+    }
+    if (user == UnitManager::Instance()->PlayerUnit())
+        GetComponent<UIPopUp>()->AssignStrings("这粒糖果是:", _isKillerPill ? "致命" : "安全", {});
+    transform().SetPosition(restingPlace + glm::vec3(0.0f, 0.5f, 0.0f));
+    co_await engine::Wait(1.0f);
+
+    _rb->SetIsKinematic(false);
+}
+
+void Pill::DestroyPill() {
+    StartRoutine(DestroyPillRoutine());
+}
+
+engine::Routine Pill::DestroyPillRoutine() {
+    const engine::Ref<Unit> user = ActingUnit();
+    const engine::Ref<Item> hammer = user->CurrentlyUsingItem();
+    if (!hammer)
+        co_return;
+    RoundManager::Instance()->SetAnimationPlaying(true);
+    // The hammer's use hook clears the flag and its unit's item in use.
+    Activate(hammer);
+    CameraManager::Instance()->SetUseItemCameraTarget(
+        engine::Ref<engine::Transform>(&hammer->transform()), 1.0f);
+    const engine::Ref<Pill> self(this);
+    hammer->transform().SetPosition(transform().position());
+    hammer->AssignPill(self);
+    co_await engine::NextFrame();
+
+    for (const auto& unit : UnitManager::Instance()->AllUnits()) {
+        unit->RemoveKnownKillerPill(self);
+        unit->RemoveKnownSafePill(self);
+    }
+    PillManager::Instance()->RemovePill(self, false);
+    engine::Destroy(gameObject());
 }
 
 void Pill::ChangeMaterial() {

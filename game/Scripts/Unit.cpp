@@ -284,6 +284,40 @@ engine::Routine Unit::CloseTrayRoutine() {
     RoundManager::Instance()->CanSwitchToSetUpState();
 }
 
+engine::Routine Unit::CopyItem(engine::Ref<Item> chosenItem, engine::Ref<Unit> unit) {
+    const engine::Ref<Unit> self(this);
+    const engine::Ref<Item> copyCat = _currentlyUsingItem;
+    if (const engine::Ref<engine::Animator> animator =
+            copyCat->GetComponentInChildren<engine::Animator>())
+        animator->SetBool("Activated", true);
+    RoundManager::Instance()->SetAnimationPlaying(true);
+    CameraManager::Instance()->SetUseItemCameraTarget(
+        engine::Ref<engine::Transform>(&copyCat->transform()), 1.0f);
+
+    // A new item of the aimed one's kind; the aimed item stays with its owner.
+    const engine::Ref<engine::GameObject> copyObject =
+        engine::InstantiateCopy(chosenItem->gameObject());
+    const engine::Ref<Item> copy = copyObject ? copyObject->GetComponent<Item>() : nullptr;
+    if (copy) {
+        copy->SetUpUnit(unit);
+        _chosenItems.push_back(copy);
+        copy->transform().SetPosition(copyCat->ItemOrPillSpawnPosition()->position());
+        copy->transform().SetLocalScale(glm::vec3(0.5f));
+    }
+    co_await engine::Wait(2.0f);
+    if (!self)
+        co_return;
+
+    if (copy) {
+        copy->transform().SetLocalScale(glm::vec3(1.0f));
+        AssignToEmptyInventory(copy);
+    }
+    if (copyCat)
+        engine::Destroy(copyCat->gameObject(), 2.0f);
+    _currentlyUsingItem = nullptr;
+    RoundManager::Instance()->SetAnimationPlaying(false);
+}
+
 void Unit::RemoveItem(const engine::Ref<Item>& chosenItem) {
     const auto held = std::find_if(
         _chosenItems.begin(), _chosenItems.end(),

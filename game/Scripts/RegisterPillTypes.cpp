@@ -5,6 +5,8 @@
 #include "game/Scripts/PillData.h"
 #include "game/Scripts/PillInformationUI.h"
 #include "game/Scripts/PillManager.h"
+#include "game/Scripts/PopUpManager.h"
+#include "game/Scripts/TypeWriterEffect.h"
 #include "game/Scripts/UIPopUp.h"
 
 namespace game {
@@ -16,6 +18,8 @@ void RegisterPillTypes(engine::Runtime& runtime) {
     components.Register<PillInformationUI>("PillInformationUI");
     components.Register<Pill>("Pill");
     components.Register<UIPopUp>("UIPopUp");
+    components.Register<PopUpManager>("PopUpManager");
+    components.Register<TypeWriterEffect>("TypeWriterEffect");
     runtime.assets().Register<PillData>("PillData");
 }
 

@@ -1,0 +1,78 @@
+#include "game/Scripts/TypeWriterEffect.h"
+
+#include <cstddef>
+#include <functional>
+#include <vector>
+
+namespace {
+
+// The reveal counts letters in 16-bit text units, as the widget's text was authored: a
+// character outside the basic plane is two units. Entry i is how many bytes of the UTF-8 text
+// the first i units take. A prefix that would end between the two halves of such a character
+// stops before it, so the character appears only at the step where it is whole. A byte that is
+// not valid UTF-8 counts as one unit and is passed on as it is.
+std::vector<std::size_t> PrefixBytesPerUnit(const std::string& text) {
+    std::vector<std::size_t> prefix{0};
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        std::size_t length = 1;
+        if (lead >= 0xC2 && lead <= 0xDF)
+            length = 2;
+        else if (lead >= 0xE0 && lead <= 0xEF)
+            length = 3;
+        else if (lead >= 0xF0 && lead <= 0xF4)
+            length = 4;
+        if (i + length > text.size())
+            length = 1;
+        for (std::size_t k = 1; k < length; ++k) {
+            if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) {
+                length = 1;
+                break;
+            }
+        }
+        if (length == 4)
+            prefix.push_back(i);  // the first half alone: nothing of the character yet
+        i += length;
+        prefix.push_back(i);
+    }
+    return prefix;
+}
+
+}  // namespace
+
+void TypeWriterEffect::Read(engine::Fields& fields) {
+    fields.Get("_typeWriterSpeed", _typeWriterSpeed);
+    fields.Get("_targetString", _targetString);
+    fields.Get("_currentString", _currentString);
+    fields.Get("_text", _text);
+    fields.Get("_finishedTypeWriter", _finishedTypeWriter);
+}
+
+void TypeWriterEffect::Start() {
+    StartTypewriter();
+}
+
+void TypeWriterEffect::RegisterHooks(engine::HookTable& hooks) {
+    hooks.Add("StartTypewriter", std::function<void()>([this] { StartTypewriter(); }));
+}
+
+void TypeWriterEffect::StartTypewriter() {
+    StartRoutine(TypewriterRoutine());
+}
+
+engine::Routine TypeWriterEffect::TypewriterRoutine() {
+    _finishedTypeWriter = false;
+    if (!_text)
+        _text = GetComponent<engine::Text>();
+
+    // n units make n + 1 steps: the empty text first, the whole text held for a full step last.
+    const std::string target = _targetString;
+    const std::vector<std::size_t> prefix = PrefixBytesPerUnit(target);
+    for (const std::size_t bytes : prefix) {
+        _currentString = target.substr(0, bytes);
+        _text->text = _currentString;
+        co_await engine::Wait(_typeWriterSpeed);
+    }
+    _finishedTypeWriter = true;
+}

@@ -1,0 +1,29 @@
+#pragma once
+// Reveals a text widget's authored text letter by letter, one step every _typeWriterSpeed
+// seconds, from the empty text to the whole one.
+#include <string>
+
+#include "engine/Engine.h"
+#include "engine/ui/Text.h"
+
+class TypeWriterEffect : public engine::Component {
+  public:
+    void Read(engine::Fields& fields) override;
+    void Start() override;
+    // StartTypewriter by name, for authored UI events.
+    void RegisterHooks(engine::HookTable& hooks) override;
+
+    bool FinishedTypeWriter() const { return _finishedTypeWriter; }
+    const std::string& CurrentString() const { return _currentString; }
+
+    // A reveal started while another runs goes on beside it; both write the same widget.
+    void StartTypewriter();
+    engine::Routine TypewriterRoutine();
+
+  private:
+    float _typeWriterSpeed = 0.1f;
+    std::string _targetString;
+    std::string _currentString;
+    engine::Ref<engine::Text> _text;
+    bool _finishedTypeWriter = false;
+};

@@ -3,13 +3,17 @@
 #include <algorithm>
 #include <memory>
 
+#include "engine/Random.h"
 #include "game/Framework/ListExtensions.h"
 #include "game/Scripts/Item.h"
+#include "game/Scripts/ItemData.h"
+#include "game/Scripts/ItemManager.h"
 #include "game/Scripts/Pill.h"
 #include "game/Scripts/PillData.h"
 #include "game/Scripts/PillManager.h"
 #include "game/Scripts/RoundManager.h"
 #include "game/Scripts/Unit.h"
+#include "game/Scripts/UnitManager.h"
 
 namespace {
 
@@ -51,6 +55,20 @@ PillList Without(const PillList& pills, const PillList& excluded) {
             kept.push_back(pill);
     }
     return kept;
+}
+
+std::vector<engine::Ref<Item>> ItemsOfKind(const std::vector<engine::Ref<Item>>& items,
+                                           const std::shared_ptr<ItemData>& kind) {
+    std::vector<engine::Ref<Item>> ofKind;
+    for (const auto& item : items) {
+        if (item && item->AssignedItemData() == kind)
+            ofKind.push_back(item);
+    }
+    return ofKind;
+}
+
+bool StillEnemysTurn() {
+    return RoundManager::Instance()->CurrentState() == RoundStates::EnemysTurn;
 }
 
 std::int32_t HighestTolerance(const PillList& pills) {
@@ -122,9 +140,127 @@ engine::Routine EnemyAI::EnemyDecisionsRoutine() {
     RoundManager::Instance()->SetAnimationPlaying(false);
 }
 
-// The enemy's item use comes later; holding no items, the pass ends at once without waiting.
 engine::Routine EnemyAI::UseItemsRoutine() {
-    co_return;
+    using Framework::ListExtensions::ChooseRandom;
+    const engine::Ref<ItemManager> items = ItemManager::Instance();
+    if (!items)
+        co_return;
+    Unit& unit = *_assignedUnit;
+
+    // Every step below ends the pass once the turn is over: a hammer that emptied the table
+    // has sent the round to the item offer, and a skip or vaccine spent then would be wasted
+    // (a skip would even start the offer a second time).
+    if (!StillEnemysTurn())
+        co_return;
+    if (items->HasCopyCat(_assignedUnit)) {
+        const std::vector<engine::Ref<Item>> playersItems =
+            UnitManager::Instance()->OtherUnit(_assignedUnit)->ChosenItems();
+        if (!playersItems.empty()) {
+            // Drawn over the items, not the kinds: a kind held twice is copied twice as often.
+            const int index = engine::Random::Range(0, static_cast<int>(playersItems.size()));
+            if (const engine::Ref<Item> model = playersItems[static_cast<std::size_t>(index)])
+                co_await CopyItemRoutine(model->AssignedItemData());
+        }
+        co_await engine::Wait(1.0f);
+    }
+
+    if (!StillEnemysTurn())
+        co_return;
+    if (items->HasDrugTest(_assignedUnit)) {
+        const PillList current = PillManager::Instance()->CurrentPills();
+        if (NeedAndCanTakeTolerance(current) || !KillerPillsBeenTaken(current)) {
+            // Worth testing: pills that give tolerance and are not known, or known by kind, to
+            // kill.
+            const PillList& killers = unit.KnownKillerPills();
+            tolerancePillOptions.clear();  // a pass stopped halfway may have left some
+            for (const auto& pill : current) {
+                const bool ofKillersKind =
+                    std::any_of(killers.begin(), killers.end(), [&](const engine::Ref<Pill>& k) {
+                        return k && k->AssignedPillData() == pill->AssignedPillData();
+                    });
+                if (pill->AssignedPillData()->toleranceInfluence > 0 && !Contains(killers, pill) &&
+                    !ofKillersKind)
+                    tolerancePillOptions.push_back(pill);
+            }
+            if (tolerancePillOptions.size() >= 2) {
+                co_await UseItemOfKind(ItemData::DrugTest());
+                co_await engine::Wait(1.0f);
+                if (const engine::Ref<Pill> pill = ChooseRandom(tolerancePillOptions))
+                    co_await pill->IdentifyPillRoutine();
+            }
+        }
+        tolerancePillOptions.clear();
+        co_await engine::Wait(1.0f);
+    }
+
+    if (!StillEnemysTurn())
+        co_return;
+    if (items->HasHammer(_assignedUnit)) {
+        // (i): one known killer among three pills; (ii): the last pill still holds its kind's
+        // killer.
+        const auto oneKnownKillerOfThree = [&](const PillList& pills) {
+            return unit.KnownKillerPills().size() == 1 && pills.size() == 3;
+        };
+        const PillList current = PillManager::Instance()->CurrentPills();
+        if (oneKnownKillerOfThree(current) ||
+            (!KillerPillsBeenTaken(current) && current.size() <= 1)) {
+            co_await UseItemOfKind(ItemData::Hammer());
+            co_await engine::Wait(1.0f);
+            const PillList now = PillManager::Instance()->CurrentPills();
+            const PillList targets =
+                oneKnownKillerOfThree(now) ? Without(now, unit.KnownKillerPills()) : now;
+            if (const engine::Ref<Pill> target = ChooseRandom(targets))
+                co_await target->DestroyPillRoutine();
+            // Also gives the hammer's animation its time before the turn clears the flag.
+            co_await engine::Wait(1.0f);
+        }
+    }
+
+    if (!StillEnemysTurn())
+        co_return;
+    if (items->HasSkip(_assignedUnit)) {
+        const PillList current = PillManager::Instance()->CurrentPills();
+        const bool knowsNoSafePill = unit.KnownSafePills().empty();
+        const bool lowWithNothingToGain = unit.CurrentTolerance() <= 2 &&
+                                          HighestSafePillTolerance() < 0 &&
+                                          NonKillerPillOptions(current).empty();
+        const bool lastIsKiller = !KillerPillsBeenTaken(current) && current.size() <= 1;
+        // The chance is drawn only when a reason to skip holds.
+        if ((knowsNoSafePill || lowWithNothingToGain || lastIsKiller) &&
+            engine::Random::Range(0, 10) <= 7) {
+            // The turn has passed: no vaccine and no pill this turn.
+            co_await UseItemOfKind(ItemData::Skip());
+            co_return;
+        }
+    }
+
+    if (!StillEnemysTurn())
+        co_return;
+    // Protection is worth it only when every pill it could take lowers tolerance.
+    if (items->HasVaccine(_assignedUnit) && !unit.HasVaccine() && unit.CurrentTolerance() <= 3 &&
+        HighestSafePillTolerance() < 0 && HighestPillTolerance() < 0)
+        co_await UseItemOfKind(ItemData::Vaccine());
+}
+
+engine::Routine EnemyAI::CopyItemRoutine(std::shared_ptr<ItemData> copyItem) {
+    using Framework::ListExtensions::ChooseRandom;
+    co_await UseItemOfKind(ItemData::CopyCat());
+    co_await engine::Wait(1.0f);
+    const engine::Ref<Unit> player = UnitManager::Instance()->OtherUnit(_assignedUnit);
+    const engine::Ref<Item> model = ChooseRandom(ItemsOfKind(player->ChosenItems(), copyItem));
+    // The copy needs the copy-cat in hand.
+    if (model && _assignedUnit->CurrentlyUsingItem())
+        co_await _assignedUnit->CopyItem(model, _assignedUnit);
+    co_await engine::Wait(1.0f);
+}
+
+engine::Routine EnemyAI::UseItemOfKind(std::shared_ptr<ItemData> kind) {
+    using Framework::ListExtensions::ChooseRandom;
+    const engine::Ref<Item> item = ChooseRandom(ItemsOfKind(_assignedUnit->ChosenItems(), kind));
+    if (!item)
+        co_return;
+    _assignedUnit->RemoveItem(item);
+    co_await ItemManager::Instance()->UseItem(item);
 }
 
 void EnemyAI::EnemyChooseItem() {

@@ -1,5 +1,6 @@
 #pragma once
-// The computer opponent: its questions about the table, its turn and its item choice.
+// The computer opponent: its questions about the table, its turn, its item use and its item
+// choice.
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -40,6 +41,10 @@ class EnemyAI : public Framework::SingletonBehaviour<EnemyAI> {
 
   private:
     engine::Ref<Pill> ChooseByRules() const;
+    // Takes one held item of the kind at random out of the enemy's items and uses it.
+    engine::Routine UseItemOfKind(std::shared_ptr<ItemData> kind);
 
     engine::Ref<Unit> _assignedUnit;
+    // The drug test's candidates, kept across its waits; empty outside that step.
+    std::vector<engine::Ref<Pill>> tolerancePillOptions;
 };

@@ -20,7 +20,8 @@ class GpuMeshes {
     GpuMeshes& operator=(const GpuMeshes&) = delete;
     ~GpuMeshes();
 
-    // Vertex attributes: 0 position, 1 normal, 2 texture coordinate.
+    // Vertex attributes: 0 position, 1 normal, 2 texture coordinate; one index buffer holds
+    // every part, drawn by offset.
     const GpuMesh& Get(const std::shared_ptr<const Mesh>& mesh);
     // Lets go of meshes nobody holds any more.
     void Sweep();

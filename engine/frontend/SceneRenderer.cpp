@@ -58,7 +58,19 @@ bool IsShader(const Material& material, std::string_view name) {
     return material.shader() == name;
 }
 
+void DrawRange(std::uint32_t firstIndex, std::uint32_t indexCount) {
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(indexCount), GL_UNSIGNED_INT,
+                   reinterpret_cast<const void*>(static_cast<std::uintptr_t>(firstIndex) *
+                                                 sizeof(std::uint32_t)));
+}
+
 }  // namespace
+
+int MaterialSlotOfPart(int part, int slotCount) {
+    if (slotCount <= 0 || part < 0)
+        return -1;
+    return std::min(part, slotCount - 1);
+}
 
 SceneRenderer::~SceneRenderer() {
     if (shadowFramebuffer_)
@@ -146,23 +158,39 @@ void SceneRenderer::Collect(const RenderService& scene, glm::vec3 viewForward,
         const Renderer* renderer = ref.TryGet();
         if (!renderer)
             continue;
-        const Material* material = renderer->sharedMaterial().get();
+        const auto& slots = renderer->sharedMaterials();
+        if (slots.empty())
+            continue;
         auto mesh = renderer->mesh();
-        if (!material || !mesh || mesh->indices.empty())
+        if (!mesh || mesh->indices.empty())
             continue;
         const glm::mat4 model = renderer->transform().localToWorldMatrix();
         const glm::mat3 linear(model);
         const float determinant = glm::determinant(linear);
         if (std::abs(determinant) < 1e-12f)
             continue;  // scaled to nothing, like a bump that has not swollen yet
-        const MeshBounds bounds = WorldBounds(mesh->bounds, model);
-        const bool transparent = material->color().a < 0.999f;
+        const glm::mat3 normalMatrix = glm::transpose(glm::inverse(linear));
+        const MeshBounds whole = WorldBounds(mesh->bounds, model);
         const bool enclosing =
-            std::max({bounds.extents.x, bounds.extents.y, bounds.extents.z}) >= kEnclosingExtent;
-        items_.push_back({renderer, std::move(mesh), material, model,
-                          glm::transpose(glm::inverse(linear)), bounds,
-                          glm::dot(bounds.center - cameraPosition, viewForward), transparent,
-                          enclosing});
+            std::max({whole.extents.x, whole.extents.y, whole.extents.z}) >= kEnclosingExtent;
+        const auto partCount = static_cast<int>(mesh->parts.size());
+        for (int part = 0; part < std::max(partCount, 1); ++part) {
+            // A mesh without parts is drawn whole, as one.
+            const Mesh::Part range =
+                partCount > 0
+                    ? mesh->parts[static_cast<std::size_t>(part)]
+                    : Mesh::Part{0, static_cast<std::uint32_t>(mesh->indices.size()), mesh->bounds};
+            const int slot = MaterialSlotOfPart(part, static_cast<int>(slots.size()));
+            const Material* material =
+                slot < 0 ? nullptr : slots[static_cast<std::size_t>(slot)].get();
+            if (!material || range.indexCount == 0)
+                continue;
+            const MeshBounds bounds = partCount > 1 ? WorldBounds(range.bounds, model) : whole;
+            items_.push_back({renderer, mesh, range.firstIndex, range.indexCount, material, model,
+                              normalMatrix, bounds,
+                              glm::dot(bounds.center - cameraPosition, viewForward),
+                              material->color().a < 0.999f, enclosing});
+        }
     }
 }
 
@@ -193,11 +221,12 @@ glm::mat4 SceneRenderer::FitLight() const {
 
 std::vector<std::int64_t> SceneRenderer::ShadowKey() const {
     std::vector<std::int64_t> key;
-    key.reserve(items_.size() * 13);
+    key.reserve(items_.size() * 14);
     for (const Item& item : items_) {
         if (item.transparent || item.enclosing)
             continue;
         key.push_back(static_cast<std::int64_t>(reinterpret_cast<std::intptr_t>(item.mesh.get())));
+        key.push_back(item.firstIndex);
         for (int column = 0; column < 4; ++column) {
             // A millimetre of movement, or a 1/500 turn or stretch.
             const float step = column == 3 ? 1000.0f : 500.0f;
@@ -217,13 +246,24 @@ void SceneRenderer::DrawShadows(const glm::mat4& lightViewProjection) {
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1.5f, 2.0f);
     glDisable(GL_CULL_FACE);  // thin boxes and one-sided planes cast from both sides
-    for (const Item& item : items_) {
+    for (std::size_t i = 0; i < items_.size(); ++i) {
+        const Item& item = items_[i];
         if (item.transparent || item.enclosing)
             continue;
+        // A renderer's casting parts that follow each other in its indices are one draw.
+        std::uint32_t indexCount = item.indexCount;
+        while (i + 1 < items_.size()) {
+            const Item& next = items_[i + 1];
+            if (next.renderer != item.renderer || next.transparent ||
+                next.firstIndex != item.firstIndex + indexCount)
+                break;
+            indexCount += next.indexCount;
+            ++i;
+        }
         const GpuMesh& gpu = meshes_.Get(item.mesh);
         glUniformMatrix4fv(shadowModel_, 1, GL_FALSE, glm::value_ptr(item.model));
         glBindVertexArray(gpu.vertexArray);
-        glDrawElements(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, nullptr);
+        DrawRange(item.firstIndex, indexCount);
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -272,7 +312,7 @@ void SceneRenderer::DrawLit(const Item& item, GpuTextures& textures) {
         glUniform1f(u.veinWash, eye ? 0.55f : 0.6f);
     }
     glBindVertexArray(gpu.vertexArray);
-    glDrawElements(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, nullptr);
+    DrawRange(item.firstIndex, item.indexCount);
     ++drawCount_;
 }
 

@@ -2,7 +2,8 @@
 // Draws every enabled renderer from the main camera: the key light's shadow map first, then
 // the lit meshes, opaque ones front to back and see-through ones back to front over them.
 // Meshes and pictures are uploaded once (GpuMeshes, GpuTextures); a material's values are
-// read each draw, so whatever the game changes shows the same frame.
+// read each draw, so whatever the game changes shows the same frame. Each part of a mesh is
+// drawn with its own material slot (see MaterialSlotOfPart).
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -20,6 +21,11 @@ class Camera;
 }
 
 namespace engine::frontend {
+
+// The material slot that draws part `part` of a mesh: the slot of the same index, or the last
+// slot for a part beyond them; -1 when the renderer has no slots. Slots beyond the mesh's parts
+// draw nothing, so a one-part mesh shows slot 0 only.
+int MaterialSlotOfPart(int part, int slotCount);
 
 class SceneRenderer {
   public:
@@ -39,16 +45,19 @@ class SceneRenderer {
   private:
     bool Init(std::string& error);
 
+    // One part of a renderer's mesh, with the material its slot holds.
     struct Item {
         const Renderer* renderer;
         std::shared_ptr<const Mesh> mesh;
+        std::uint32_t firstIndex;
+        std::uint32_t indexCount;
         const Material* material;
         glm::mat4 model;
         glm::mat3 normalMatrix;
-        MeshBounds bounds;  // world space
+        MeshBounds bounds;  // the part's, in world space
         float depth;        // along the view, for sorting
         bool transparent;
-        bool enclosing;  // a wall or floor of the room
+        bool enclosing;  // a wall or floor of the room (judged by the whole mesh)
     };
     void Collect(const RenderService& scene, glm::vec3 viewForward, glm::vec3 cameraPosition);
     glm::mat4 FitLight() const;

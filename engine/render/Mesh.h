@@ -8,8 +8,12 @@
 //   {"primitive": "cylinder",   "radius": r, "height": h, "segments": n}            0.5, 2, 24
 //   {"primitive": "plane",      "size": [x, z], "segments": n}   in x-z facing +y,  10×10, 1
 //   {"primitive": "quad",       "size": [x, y]}                  in x-y facing -z,  1×1
+//   {"primitive": "parts", "parts": [{"primitive": "box", "position": [x, y, z]}, ...]}
 // A renderer may also name a primitive alone: "mesh": "sphere". Every primitive is centred on
 // its origin; round ones stand along y. A capsule is never shorter than its two caps.
+// A mesh is made of parts, each drawn with the renderer's material slot of the same index;
+// a simple primitive is one part. "parts" puts each listed primitive, moved by its optional
+// "position", into a part of its own, in order; parts do not nest.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -36,6 +40,8 @@ struct MeshBounds {
 
 // Which primitive, with which parameters; also the key of the mesh cache.
 struct MeshSpec {
+    struct Part;
+
     std::string primitive = "box";
     glm::vec3 size{1.0f};  // plane and quad use x and y
     float radius = 0.5f;   // a rounded box's corner radius
@@ -43,6 +49,7 @@ struct MeshSpec {
     int segments =
         24;          // around a round primitive; per corner of a rounded box; per side of a plane
     int rings = 12;  // from pole to pole of a sphere; per cap of a capsule
+    std::vector<Part> parts;  // of a "parts" mesh
 
     // The primitive with its default parameters; nullopt for an unknown name.
     static std::optional<MeshSpec> Defaults(std::string_view primitive);
@@ -55,16 +62,32 @@ struct MeshSpec {
     std::string Key() const;
 };
 
+// One primitive of a "parts" mesh, moved from the mesh's origin.
+struct MeshSpec::Part {
+    MeshSpec shape;
+    glm::vec3 position{0.0f};
+
+    void Read(Fields& fields);
+};
+
 // Vertices with one normal and one texture coordinate each, and triangles as index triples.
 // Seen from outside, cross(b - a, c - a) of a triangle (a, b, c) points outwards: clockwise in
 // the engine's left-handed frame (x right, y up, z forward), as the front-end expects.
 struct Mesh {
+    // A run of whole triangles in `indices`, and the box around them.
+    struct Part {
+        std::uint32_t firstIndex = 0;
+        std::uint32_t indexCount = 0;
+        MeshBounds bounds;
+    };
+
     std::string key;
     std::vector<glm::vec3> vertices;
     std::vector<glm::vec3> normals;
     std::vector<glm::vec2> uvs;
     std::vector<std::uint32_t> indices;
-    MeshBounds bounds;  // of the vertices, in the mesh's own space
+    MeshBounds bounds;        // of the vertices, in the mesh's own space
+    std::vector<Part> parts;  // in order, covering `indices`
 
     int triangleCount() const { return static_cast<int>(indices.size() / 3); }
 };

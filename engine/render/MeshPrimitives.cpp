@@ -247,6 +247,25 @@ MeshBounds BoundsOf(const std::vector<glm::vec3>& vertices) {
     return MeshBounds::FromMinMax(low, high);
 }
 
+// Each part's mesh appended in turn, moved by its position.
+void Parts(Mesh& mesh, const std::vector<MeshSpec::Part>& parts) {
+    for (const auto& part : parts) {
+        const Mesh shape = BuildMesh(part.shape);
+        const auto base = static_cast<std::uint32_t>(mesh.vertices.size());
+        Mesh::Part range;
+        range.firstIndex = static_cast<std::uint32_t>(mesh.indices.size());
+        range.indexCount = static_cast<std::uint32_t>(shape.indices.size());
+        range.bounds = {shape.bounds.center + part.position, shape.bounds.extents};
+        for (const auto& v : shape.vertices)
+            mesh.vertices.push_back(v + part.position);
+        mesh.normals.insert(mesh.normals.end(), shape.normals.begin(), shape.normals.end());
+        mesh.uvs.insert(mesh.uvs.end(), shape.uvs.begin(), shape.uvs.end());
+        for (auto index : shape.indices)
+            mesh.indices.push_back(base + index);
+        mesh.parts.push_back(range);
+    }
+}
+
 }  // namespace
 
 Mesh BuildMesh(const MeshSpec& spec) {
@@ -254,6 +273,11 @@ Mesh BuildMesh(const MeshSpec& spec) {
     mesh.key = spec.Key();
     if (!spec.Fault().empty())
         return mesh;
+    if (spec.primitive == "parts") {
+        Parts(mesh, spec.parts);
+        mesh.bounds = BoundsOf(mesh.vertices);
+        return mesh;
+    }
     Builder builder(mesh);
     const std::string& p = spec.primitive;
     if (p == "box") {
@@ -272,6 +296,7 @@ Mesh BuildMesh(const MeshSpec& spec) {
         Quad(builder, glm::vec2(spec.size));
     }
     mesh.bounds = BoundsOf(mesh.vertices);
+    mesh.parts.push_back({0, static_cast<std::uint32_t>(mesh.indices.size()), mesh.bounds});
     return mesh;
 }
 

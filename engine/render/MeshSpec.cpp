@@ -14,14 +14,17 @@ bool UsesSize(const std::string& p) {
 bool IsFlat(const std::string& p) {
     return p == "plane" || p == "quad";
 }
+bool IsRound(const std::string& p) {
+    return p == "sphere" || p == "capsule" || p == "cylinder";
+}
 bool UsesRadius(const std::string& p) {
-    return p != "box" && !IsFlat(p);
+    return p == "roundedBox" || IsRound(p);
 }
 bool UsesHeight(const std::string& p) {
     return p == "capsule" || p == "cylinder";
 }
 bool UsesSegments(const std::string& p) {
-    return p != "box" && p != "quad";
+    return p == "roundedBox" || p == "plane" || IsRound(p);
 }
 bool UsesRings(const std::string& p) {
     return p == "sphere" || p == "capsule";
@@ -63,6 +66,8 @@ std::optional<MeshSpec> MeshSpec::Defaults(std::string_view primitive) {
         spec.size = {1.0f, 1.0f, 0.0f};
         return spec;
     }
+    if (primitive == "parts")
+        return spec;
     return std::nullopt;
 }
 
@@ -92,6 +97,8 @@ void MeshSpec::Read(Fields& fields) {
         fields.Get("segments", segments);
     if (UsesRings(primitive))
         fields.Get("rings", rings);
+    if (primitive == "parts")
+        fields.Require("parts", parts);
     if (const auto fault = Fault(); !fault.empty())
         throw ContentError(fields.pointer(), fault);
 }
@@ -99,6 +106,20 @@ void MeshSpec::Read(Fields& fields) {
 std::string MeshSpec::Fault() const {
     if (!IsPrimitive(primitive))
         return "unknown mesh primitive '" + primitive + "'";
+    if (primitive == "parts") {
+        if (parts.empty())
+            return "parts: at least 1 part";
+        for (std::size_t i = 0; i < parts.size(); ++i) {
+            const std::string part = "parts: part " + std::to_string(i) + ": ";
+            if (parts[i].shape.primitive == "parts")
+                return part + "parts do not nest";
+            if (glm::any(glm::isnan(parts[i].position)) || glm::any(glm::isinf(parts[i].position)))
+                return part + "the position must be finite";
+            if (const auto fault = parts[i].shape.Fault(); !fault.empty())
+                return part + fault;
+        }
+        return "";
+    }
     if (UsesSize(primitive)) {
         const int axes = IsFlat(primitive) ? 2 : 3;
         for (int i = 0; i < axes; ++i) {
@@ -115,7 +136,7 @@ std::string MeshSpec::Fault() const {
     }
     if (UsesHeight(primitive) && !(height > 0.0f))
         return primitive + ": the height must be greater than 0";
-    const bool round = primitive == "sphere" || primitive == "capsule" || primitive == "cylinder";
+    const bool round = IsRound(primitive);
     if (UsesSegments(primitive) && segments < (round ? 3 : 1))
         return primitive + ": at least " + std::string(round ? "3" : "1") + " segments";
     if (primitive == "sphere" && rings < 2)
@@ -126,6 +147,16 @@ std::string MeshSpec::Fault() const {
 }
 
 std::string MeshSpec::Key() const {
+    if (primitive == "parts") {
+        std::string key = "parts [";
+        for (std::size_t i = 0; i < parts.size(); ++i) {
+            const glm::vec3 p = parts[i].position;
+            key += (i == 0 ? "" : "; ") + parts[i].shape.Key();
+            if (p != glm::vec3(0.0f))
+                key += " position=" + Number(p.x) + "," + Number(p.y) + "," + Number(p.z);
+        }
+        return key + "]";
+    }
     std::string key = primitive;
     if (UsesSize(primitive)) {
         key += " size=" + Number(size.x) + "," + Number(size.y);
@@ -141,6 +172,11 @@ std::string MeshSpec::Key() const {
     if (UsesRings(primitive))
         key += " rings=" + std::to_string(rings);
     return key;
+}
+
+void MeshSpec::Part::Read(Fields& fields) {
+    fields.Get("position", position);
+    shape.Read(fields);
 }
 
 }  // namespace engine

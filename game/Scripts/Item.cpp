@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/Content.h"
+#include "engine/animation/Animator.h"
 #include "game/Scripts/ItemData.h"
 #include "game/Scripts/ItemManager.h"
 #include "game/Scripts/Pill.h"
@@ -93,6 +94,11 @@ void Item::UseItem() {
             _assignedPill->ChangeMaterial();
     }
     EndAnimation();
+}
+
+void Item::PlayUseAnimation() {
+    if (const engine::Ref<engine::Animator> animator = GetComponentInChildren<engine::Animator>())
+        animator->SetBool("Activated", true);
 }
 
 void Item::EndAnimation() {

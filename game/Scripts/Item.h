@@ -37,6 +37,8 @@ class Item : public engine::Component,
     void UseItem();
     void EndAnimation();
     void AssignPill(const engine::Ref<Pill>& pill) { _assignedPill = pill; }
+    // Sets "Activated" on the item's animation, when it has one; that animation calls UseItem.
+    void PlayUseAnimation();
     void StartEatAnimation();
     void EndEatAnimation();
 

@@ -5,7 +5,6 @@
 #include <glm/glm.hpp>
 
 #include "engine/Content.h"
-#include "engine/animation/Animator.h"
 #include "game/Scripts/CameraManager.h"
 #include "game/Scripts/Item.h"
 #include "game/Scripts/ItemData.h"
@@ -60,9 +59,7 @@ engine::Routine ItemManager::UseItem(engine::Ref<Item> useItem) {
         // A skip is never aimed, so no pill leaves: the turn just passes.
         PillManager::Instance()->RemovePill(useItem->AssignedPill(), true);
     }
-    if (const engine::Ref<engine::Animator> animator =
-            useItem->GetComponentInChildren<engine::Animator>())
-        animator->SetBool("Activated", true);
+    useItem->PlayUseAnimation();
     co_await engine::Wait(1.0f);
 
     engine::Log::Info("使用道具结束");

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "engine/Content.h"
-#include "engine/animation/Animator.h"
 #include "engine/physics/Physics.h"
 #include "game/Scripts/CameraManager.h"
 #include "game/Scripts/Item.h"
@@ -179,12 +178,6 @@ engine::Ref<Unit> ActingUnit() {
                : units->EnemyUnit();
 }
 
-void Activate(const engine::Ref<Item>& item) {
-    if (const engine::Ref<engine::Animator> animator =
-            item->GetComponentInChildren<engine::Animator>())
-        animator->SetBool("Activated", true);
-}
-
 }  // namespace
 
 void Pill::IdentifyPill() {
@@ -197,7 +190,7 @@ engine::Routine Pill::IdentifyPillRoutine() {
     if (!item)
         co_return;
     // Its animation calls the use hook, which clears the flag and the item.
-    Activate(item);
+    item->PlayUseAnimation();
     RoundManager::Instance()->SetAnimationPlaying(true);
 
     _rb->SetIsKinematic(true);
@@ -239,7 +232,7 @@ engine::Routine Pill::DestroyPillRoutine() {
         co_return;
     RoundManager::Instance()->SetAnimationPlaying(true);
     // The hammer's use hook clears the flag and its unit's item in use.
-    Activate(hammer);
+    hammer->PlayUseAnimation();
     CameraManager::Instance()->SetUseItemCameraTarget(
         engine::Ref<engine::Transform>(&hammer->transform()), 1.0f);
     const engine::Ref<Pill> self(this);

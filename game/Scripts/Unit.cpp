@@ -287,9 +287,7 @@ engine::Routine Unit::CloseTrayRoutine() {
 engine::Routine Unit::CopyItem(engine::Ref<Item> chosenItem, engine::Ref<Unit> unit) {
     const engine::Ref<Unit> self(this);
     const engine::Ref<Item> copyCat = _currentlyUsingItem;
-    if (const engine::Ref<engine::Animator> animator =
-            copyCat->GetComponentInChildren<engine::Animator>())
-        animator->SetBool("Activated", true);
+    copyCat->PlayUseAnimation();
     RoundManager::Instance()->SetAnimationPlaying(true);
     CameraManager::Instance()->SetUseItemCameraTarget(
         engine::Ref<engine::Transform>(&copyCat->transform()), 1.0f);

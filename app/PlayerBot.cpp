@@ -1,9 +1,11 @@
 #include "app/PlayerBot.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include <glm/geometric.hpp>
 
+#include "app/BotItemPolicy.h"
 #include "app/ShellControls.h"
 #include "engine/Engine.h"
 #include "engine/camera/Camera.h"
@@ -11,6 +13,7 @@
 #include "engine/input/Input.h"
 #include "engine/physics/Collider.h"
 #include "game/Scripts/Item.h"
+#include "game/Scripts/ItemData.h"
 #include "game/Scripts/Pill.h"
 #include "game/Scripts/PillContainer.h"
 #include "game/Scripts/PillData.h"
@@ -18,32 +21,212 @@
 #include "game/Scripts/RoundManager.h"
 #include "game/Scripts/Unit.h"
 #include "game/Scripts/UnitManager.h"
+#include "game/ui/VelUIMgr.h"
 
 namespace app {
 
 namespace {
+
 constexpr float kPause = 0.4f;          // between two actions, as a person would
 constexpr float kRestingSpeed = 0.05f;  // pills slower than this have come to rest
+constexpr int kMissesPerTarget = 5;     // the first may only clear the target's exit mark
+// After an item acts: its routines may still move the pill or clear the round's flag.
+constexpr double kItemSettle = 2.2;
+constexpr double kItemWaitLimit = 6.0;  // an item that never goes away holds the bot no longer
+constexpr double kOfferOutOfViewLimit = 5.0;
+
+bool OnScreen(const engine::Camera& camera, glm::vec3 screen) {
+    return screen.z > 0.0f && screen.x >= 0.0f && screen.y >= 0.0f &&
+           screen.x <= static_cast<float>(camera.pixelWidth()) &&
+           screen.y <= static_cast<float>(camera.pixelHeight());
+}
+
+std::optional<glm::vec2> CentreOf(const engine::Ref<engine::Button>& button) {
+    if (!button || !button->isClickable())
+        return std::nullopt;
+    const auto widget = button->GetComponent<engine::Graphic>();
+    if (!widget || !widget->isDrawn())
+        return std::nullopt;
+    return widget->ScreenRect().center();
+}
+
+BotItem KindOf(const Item& item) {
+    const auto& kind = item.AssignedItemData();
+    if (!kind)
+        return BotItem::None;
+    if (kind == ItemData::DrugTest())
+        return BotItem::DrugTest;
+    if (kind == ItemData::Hammer())
+        return BotItem::Hammer;
+    if (kind == ItemData::Skip())
+        return BotItem::Skip;
+    if (kind == ItemData::Vaccine())
+        return BotItem::Vaccine;
+    if (kind == ItemData::CopyCat())
+        return BotItem::CopyCat;
+    return BotItem::None;
+}
+
+std::string NameOf(const Item& item) {
+    return item.AssignedItemData() ? item.AssignedItemData()->itemName : std::string("?");
+}
+
+std::string NameOf(const Pill& pill) {
+    return pill.AssignedPillData() ? pill.AssignedPillData()->pillName : std::string("?");
+}
+
+int InfluenceOf(const Pill& pill) {
+    return pill.AssignedPillData() ? pill.AssignedPillData()->toleranceInfluence : 0;
+}
+
+// Whether a killer of the pill's kind is still among these pills: once it has gone, the rest of
+// the kind are safe.
+bool KindHoldsKiller(const std::vector<engine::Ref<Pill>>& onTable, const Pill& pill) {
+    return std::any_of(onTable.begin(), onTable.end(), [&](const engine::Ref<Pill>& other) {
+        return other->AssignedPillData() == pill.AssignedPillData() && other->IsKillerPill();
+    });
+}
+
+template <class T>
+bool Contains(const std::vector<engine::Ref<T>>& list, const engine::Ref<T>& object) {
+    return std::find(list.begin(), list.end(), object) != list.end();
+}
+
+// The middle of what the pointer has to hit.
+glm::vec3 HitPointOf(const Item& item) {
+    const auto collider = item.GetComponent<engine::BoxCollider>();
+    return collider ? item.transform().TransformPoint(collider->center())
+                    : item.transform().position();
+}
+
+std::vector<engine::Ref<Item>> Alive(const std::vector<engine::Ref<Item>>& items) {
+    std::vector<engine::Ref<Item>> alive;
+    for (const auto& item : items) {
+        if (item)
+            alive.push_back(item);
+    }
+    return alive;
+}
+
+std::vector<engine::Ref<Item>> OfKind(const std::vector<engine::Ref<Item>>& items, BotItem kind) {
+    std::vector<engine::Ref<Item>> found;
+    for (const auto& item : items) {
+        if (item && KindOf(*item) == kind)
+            found.push_back(item);
+    }
+    return found;
+}
+
 }  // namespace
 
-bool PlayerBot::ChooseTarget(glm::vec3& worldPoint) {
+int PlayerBot::MissesOf(const engine::Ref<engine::GameObject>& target) const {
+    for (const auto& [object, count] : misses_) {
+        if (object == target)
+            return count;
+    }
+    return 0;
+}
+
+bool PlayerBot::Refused(const engine::Ref<engine::GameObject>& target) const {
+    return MissesOf(target) >= kMissesPerTarget;
+}
+
+template <class T>
+engine::Ref<T> PlayerBot::PickPreferred(const std::vector<std::vector<engine::Ref<T>>>& tiers) {
+    const auto pick = [&](const std::vector<engine::Ref<T>>& from) -> engine::Ref<T> {
+        // The target of a press that missed, again: its first release may only have cleared
+        // its exit mark, and a move to another would set that mark once more.
+        for (const auto& candidate : from) {
+            if (engine::Ref<engine::GameObject>(candidate->gameObject()) == lastMissed_)
+                return candidate;
+        }
+        return from[static_cast<std::size_t>(random_.Range(0, static_cast<int>(from.size())))];
+    };
+    for (const auto& tier : tiers) {
+        std::vector<engine::Ref<T>> answering;
+        for (const auto& candidate : tier) {
+            if (candidate && !Refused(engine::Ref<engine::GameObject>(candidate->gameObject())))
+                answering.push_back(candidate);
+        }
+        if (!answering.empty())
+            return pick(answering);
+    }
+    // Every target has refused: any of the best again rather than none.
+    for (const auto& tier : tiers) {
+        std::vector<engine::Ref<T>> alive;
+        for (const auto& candidate : tier) {
+            if (candidate)
+                alive.push_back(candidate);
+        }
+        if (!alive.empty())
+            return pick(alive);
+    }
+    return {};
+}
+
+std::optional<glm::vec2> PlayerBot::EscapeControl() {
+    auto& world = runtime_.world();
+    const auto rounds = world.FindObjectOfType<RoundManager>();
+    const auto units = world.FindObjectOfType<UnitManager>();
+    const auto menu = world.FindObjectOfType<VelUIMgr>();
+    const auto camera = engine::Camera::main();
+    const bool offer = rounds && (rounds->CurrentState() == RoundStates::OfferItems ||
+                                  rounds->CurrentState() == RoundStates::rewardTime);
+    if (!offer || !units || !units->PlayerUnit() || !menu || !camera) {
+        offerOutOfViewSince_ = -1.0;
+        return std::nullopt;
+    }
+    if (menu->settingPanel && menu->settingPanel->activeSelf())
+        return CentreOf(menu->backMainbtn);  // the menu is open: back to the title
+
+    const auto brain = world.FindObjectOfType<engine::CameraBrain>();
+    bool unseen = !(brain && brain->IsBlending()) && !units->PlayerUnit()->HasChosenItemOption();
+    bool anyOption = false;
+    for (const auto& option : units->PlayerUnit()->ItemOptions()) {
+        if (!option)
+            continue;
+        anyOption = true;
+        if (OnScreen(*camera, camera->WorldToScreenPoint(HitPointOf(*option))))
+            unseen = false;
+    }
+    const double now = runtime_.time().time;
+    if (!unseen || !anyOption) {
+        offerOutOfViewSince_ = -1.0;
+        return std::nullopt;
+    }
+    if (offerOutOfViewSince_ < 0.0)
+        offerOutOfViewSince_ = now;
+    if (now - offerOutOfViewSince_ < kOfferOutOfViewLimit)
+        return std::nullopt;
+    // The view has left the trays with the offer still open: no option can be reached, and a
+    // person would leave through the menu too.
+    if (!escapeWarned_) {
+        engine::Log::Warning("[autoplay] 道具选项不在画面中，无法选择；经菜单回到标题");
+        escapeWarned_ = true;
+    }
+    return CentreOf(menu->settingbtn);
+}
+
+bool PlayerBot::ChooseAction(Action& action) {
     auto& world = runtime_.world();
     // Found without the singletons' error line: outside a match there is simply nothing to do.
     const auto rounds = world.FindObjectOfType<RoundManager>();
     const auto pills = world.FindObjectOfType<PillManager>();
     if (!rounds || !pills)
         return false;
+    if (rounds->CurrentState() != RoundStates::PlayersTurn)
+        misses_.clear();  // a new turn, a new table
     if (const auto brain = world.FindObjectOfType<engine::CameraBrain>();
         brain && brain->IsBlending())
         return false;
 
     if (rounds->CurrentState() == RoundStates::OfferItems ||
         rounds->CurrentState() == RoundStates::rewardTime)
-        return ChooseItemOption(worldPoint);
+        return ChooseItemOption(action.worldPoint);
     if (rounds->CurrentState() == RoundStates::SetUp) {
         for (const auto& box : pills->CurrentPillContainers()) {
             if (box) {
-                worldPoint = box->transform().position();
+                action.worldPoint = box->transform().position();
                 return true;
             }
         }
@@ -51,9 +234,21 @@ bool PlayerBot::ChooseTarget(glm::vec3& worldPoint) {
     }
     if (rounds->CurrentState() != RoundStates::PlayersTurn || rounds->AnimationPlaying())
         return false;
+    const auto units = world.FindObjectOfType<UnitManager>();
+    if (!units || !units->PlayerUnit() || !units->EnemyUnit())
+        return false;
+    return ChooseTurnAction(action, *pills, *units);
+}
+
+bool PlayerBot::ChooseTurnAction(Action& action, PillManager& pills, UnitManager& units) {
+    const double now = runtime_.time().time;
+    if (waitItem_ && now - waitFrom_ < kItemWaitLimit)
+        return false;
+    if (now - waitFrom_ < kItemSettle)
+        return false;
 
     std::vector<engine::Ref<Pill>> onTable;
-    for (const auto& pill : pills->CurrentPills()) {
+    for (const auto& pill : pills.CurrentPills()) {
         if (!pill)
             continue;
         if (const auto body = pill->RB();
@@ -64,19 +259,121 @@ bool PlayerBot::ChooseTarget(glm::vec3& worldPoint) {
     if (onTable.empty())
         return false;
 
-    engine::Ref<Pill> choice;
-    if (const auto units = world.FindObjectOfType<UnitManager>(); units && units->PlayerUnit()) {
-        for (const auto& known : units->PlayerUnit()->KnownSafePills()) {
-            if (known) {
-                choice = known;
-                break;
-            }
+    Unit& player = *units.PlayerUnit();
+    Unit& enemy = *units.EnemyUnit();
+    if (player.CurrentlyUsingItem())
+        return AimHeldItem(action, player, enemy, onTable);
+
+    // What the player knows and sees of the table.
+    std::vector<engine::Ref<Pill>> knownSafe, knownKillers, unknown, killerFree;
+    for (const auto& pill : onTable) {
+        if (Contains(player.KnownKillerPills(), pill))
+            knownKillers.push_back(pill);
+        else if (Contains(player.KnownSafePills(), pill))
+            knownSafe.push_back(pill);
+        else
+            unknown.push_back(pill);
+        if (!KindHoldsKiller(onTable, *pill))
+            killerFree.push_back(pill);
+    }
+
+    BotTurnView view;
+    std::vector<engine::Ref<Item>> held;
+    for (const auto& item : Alive(player.ChosenItems())) {
+        if (!Refused(engine::Ref<engine::GameObject>(item->gameObject()))) {
+            held.push_back(item);
+            view.held.push_back(KindOf(*item));
         }
     }
-    if (!choice)
-        choice =
-            onTable[static_cast<std::size_t>(random_.Range(0, static_cast<int>(onTable.size())))];
-    worldPoint = choice->transform().position();
+    for (const auto& item : Alive(enemy.ChosenItems()))
+        view.opponents.push_back(KindOf(*item));
+    view.pillsOnTable = static_cast<int>(onTable.size());
+    view.unknownPills = static_cast<int>(unknown.size());
+    view.knownSafe = static_cast<int>(knownSafe.size());
+    view.knownKillers = static_cast<int>(knownKillers.size());
+    view.knowsTolerancePill = std::any_of(knownSafe.begin(), knownSafe.end(),
+                                          [](const auto& pill) { return InfluenceOf(*pill) >= 1; });
+    view.kindWithoutKiller = !killerFree.empty();
+    view.tolerance = player.CurrentTolerance();
+    view.vaccinated = player.HasVaccine();
+
+    if (const BotItem use = ItemToUse(view); use != BotItem::None) {
+        if (const auto item = PickPreferred<Item>({OfKind(held, use)})) {
+            action.intent = Intent::UseItem;
+            action.item = item;
+            action.target = engine::Ref<engine::GameObject>(item->gameObject());
+            action.worldPoint = HitPointOf(*item);
+            return true;
+        }
+    }
+
+    // The known safe pill that does the meter most good.
+    std::vector<engine::Ref<Pill>> bestSafe;
+    int highest = -1000;
+    for (const auto& pill : knownSafe)
+        highest = std::max(highest, InfluenceOf(*pill));
+    for (const auto& pill : knownSafe) {
+        if (InfluenceOf(*pill) == highest)
+            bestSafe.push_back(pill);
+    }
+    const auto choice = PickPreferred<Pill>({bestSafe, knownSafe, killerFree, unknown, onTable});
+    action.intent = Intent::TakePill;
+    action.pill = choice;
+    action.target = engine::Ref<engine::GameObject>(choice->gameObject());
+    action.worldPoint = choice->transform().position();
+    return true;
+}
+
+bool PlayerBot::AimHeldItem(Action& action, Unit& player, Unit& enemy,
+                            const std::vector<engine::Ref<Pill>>& onTable) {
+    const engine::Ref<Item> inUse = player.CurrentlyUsingItem();
+    action.item = inUse;
+    const BotItem kind = KindOf(*inUse);
+    if (kind == BotItem::CopyCat) {
+        const auto theirs = Alive(enemy.ChosenItems());
+        std::vector<BotItem> kinds;
+        for (const auto& item : theirs)
+            kinds.push_back(KindOf(*item));
+        // Nothing of theirs answers: one of its own, and at the very last the copy-cat itself.
+        std::vector<engine::Ref<Item>> mine;
+        for (const auto& item : Alive(player.ChosenItems())) {
+            if (KindOf(*item) != BotItem::CopyCat)
+                mine.push_back(item);
+        }
+        const auto target = PickPreferred<Item>({OfKind(theirs, BestToCopy(kinds)),
+                                                 theirs,
+                                                 mine,
+                                                 Alive(player.ChosenItems()),
+                                                 {inUse}});
+        action.intent = Intent::AimAtItem;
+        action.aimedItem = target;
+        action.target = engine::Ref<engine::GameObject>(target->gameObject());
+        action.worldPoint = HitPointOf(*target);
+        return true;
+    }
+    if (kind != BotItem::DrugTest && kind != BotItem::Hammer)
+        return false;  // no other kind waits for an aim
+
+    std::vector<engine::Ref<Pill>> knownKillers, unknown, unknownRisky;
+    for (const auto& pill : onTable) {
+        if (Contains(player.KnownKillerPills(), pill)) {
+            knownKillers.push_back(pill);
+            continue;
+        }
+        if (Contains(player.KnownSafePills(), pill))
+            continue;
+        unknown.push_back(pill);
+        if (KindHoldsKiller(onTable, *pill))
+            unknownRisky.push_back(pill);
+    }
+    // A test tells most where a killer may still be.
+    const auto target = kind == BotItem::Hammer
+                            ? PickPreferred<Pill>({knownKillers, unknownRisky, unknown, onTable})
+                            : PickPreferred<Pill>({unknownRisky, unknown, onTable});
+    action.intent = Intent::AimAtPill;
+    action.pill = target;
+    action.target = engine::Ref<engine::GameObject>(target->gameObject());
+    action.worldPoint = target->transform().position();
     return true;
 }
 
@@ -93,11 +390,77 @@ bool PlayerBot::ChooseItemOption(glm::vec3& worldPoint) {
         return false;
     const auto& choice =
         options[static_cast<std::size_t>(random_.Range(0, static_cast<int>(options.size())))];
-    // The middle of what the pointer has to hit.
-    const auto collider = choice->GetComponent<engine::BoxCollider>();
-    worldPoint = collider ? choice->transform().TransformPoint(collider->center())
-                          : choice->transform().position();
+    worldPoint = HitPointOf(*choice);
     return true;
+}
+
+bool PlayerBot::TookEffect() const {
+    const auto rounds = runtime_.world().FindObjectOfType<RoundManager>();
+    const auto units = runtime_.world().FindObjectOfType<UnitManager>();
+    if (!rounds || !units || !units->PlayerUnit())
+        return true;  // the match is over; nothing to try again
+    const auto player = units->PlayerUnit();
+    switch (action_.intent) {
+        case Intent::TakePill:
+            return rounds->AnimationPlaying() || !action_.pill ||
+                   rounds->CurrentState() != RoundStates::PlayersTurn;
+        case Intent::UseItem:
+            // Its use starts by taking it out of the held items.
+            return !Contains(player->ChosenItems(), action_.item);
+        case Intent::AimAtPill:
+        case Intent::AimAtItem:
+            return rounds->AnimationPlaying() || !(player->CurrentlyUsingItem() == action_.item);
+        case Intent::Other:
+            break;
+    }
+    return true;
+}
+
+void PlayerBot::ReportEffect() {
+    switch (action_.intent) {
+        case Intent::UseItem:
+            if (action_.item) {
+                engine::Log::Info("[autoplay] 玩家使用道具：" + NameOf(*action_.item));
+                // A two-step item now waits for its aim; the others act at once.
+                const auto& kind = action_.item->AssignedItemData();
+                if (!kind || !kind->isTwoStepItem) {
+                    waitItem_ = action_.item;
+                    waitFrom_ = runtime_.time().time;
+                }
+            }
+            break;
+        case Intent::AimAtPill:
+        case Intent::AimAtItem: {
+            const std::string what =
+                action_.intent == Intent::AimAtPill
+                    ? (action_.pill ? "糖果：" + NameOf(*action_.pill) : std::string("糖果"))
+                    : (action_.aimedItem ? "道具：" + NameOf(*action_.aimedItem)
+                                         : std::string("道具"));
+            engine::Log::Info("[autoplay] " +
+                              (action_.item ? NameOf(*action_.item) : std::string("道具")) +
+                              "对准了" + what);
+            waitItem_ = action_.item;
+            waitFrom_ = runtime_.time().time;
+            break;
+        }
+        case Intent::TakePill:
+        case Intent::Other:
+            break;
+    }
+    misses_.clear();
+    lastMissed_ = {};
+}
+
+void PlayerBot::Missed() {
+    lastMissed_ = action_.target;
+    for (auto& [object, count] : misses_) {
+        if (object == action_.target) {
+            if (++count == kMissesPerTarget)
+                engine::Log::Info("[autoplay] 点不中，换一个目标");
+            return;
+        }
+    }
+    misses_.emplace_back(action_.target, 1);
 }
 
 void PlayerBot::ReportSwallowedPills() {
@@ -118,8 +481,7 @@ void PlayerBot::ReportSwallowedPills() {
     for (const auto& pill : now) {
         if (!pill)
             continue;
-        const auto& data = pill->AssignedPillData();
-        lastPills_.emplace_back(pill, data ? data->pillName : std::string());
+        lastPills_.emplace_back(pill, NameOf(*pill));
     }
     lastWasPlayersTurn_ = rounds->CurrentState() == RoundStates::PlayersTurn;
 }
@@ -131,38 +493,74 @@ void PlayerBot::AfterLateUpdate() {
         return;
     switch (step_) {
         case Step::Press:
+            // In the turn the press goes only where the pointer has found its target: another
+            // pill, an item in front or a control would take it instead.
+            if (action_.intent != Intent::Other &&
+                !(input->objectUnderPointer() == action_.target)) {
+                Missed();
+                step_ = Step::Choose;
+                cooldown_ = kPause;
+                return;
+            }
             input->PressPointer();
             step_ = Step::Release;
             return;
         case Step::Release:
             input->ReleasePointer();
-            step_ = Step::Choose;
+            step_ = action_.intent == Intent::Other ? Step::Choose : Step::Verify;
             cooldown_ = kPause;
             return;
+        case Step::Verify:
+            // The release was handled at the start of this frame.
+            if (TookEffect())
+                ReportEffect();
+            else
+                Missed();
+            step_ = Step::Choose;
+            break;
         case Step::Choose:
             break;
     }
-    cooldown_ -= runtime_.time().deltaTime;
+    cooldown_ -= runtime_.time().unscaledDeltaTime;  // the open menu stops scaled time
     if (cooldown_ > 0.0f)
         return;
 
-    // Outside a match: the title's start control, the end screen's back control.
-    if (const auto control = ShellControlToPress(runtime_.world())) {
+    // Outside a match: the title's start control, the end screen's back control; in a match
+    // the menu's way out of an offer that cannot be reached.
+    auto control = ShellControlToPress(runtime_.world());
+    if (!control)
+        control = EscapeControl();
+    else
+        escapeWarned_ = false;
+    if (control) {
+        action_ = Action{};
         input->MovePointer(*control);
         step_ = Step::Press;
         return;
     }
-    glm::vec3 target{0.0f};
-    if (!ChooseTarget(target))
+    Action action;
+    if (!ChooseAction(action))
         return;
     const auto camera = engine::Camera::main();
     if (!camera)
         return;
-    const glm::vec3 screen = camera->WorldToScreenPoint(target);
-    if (screen.z <= 0.0f)
+    const glm::vec3 screen = camera->WorldToScreenPoint(action.worldPoint);
+    action_ = action;
+    if (!OnScreen(*camera, screen)) {
+        if (action_.intent != Intent::Other) {
+            Missed();
+            cooldown_ = kPause;
+        }
         return;
+    }
+    // After a miss, a little off the middle: the part of a pill that another one hides.
+    constexpr float kNudge = 8.0f;  // pixels, well inside a pill's outline
+    static constexpr glm::vec2 kNudges[] = {
+        {0, 0}, {0, kNudge}, {kNudge, 0}, {-kNudge, 0}, {0, -kNudge}};
+    const glm::vec2 nudge =
+        kNudges[static_cast<std::size_t>(MissesOf(action_.target)) % std::size(kNudges)];
     // The move lands next frame; the press a frame later, over whatever the pointer entered.
-    input->MovePointer(glm::vec2(screen));
+    input->MovePointer(glm::vec2(screen) + nudge);
     step_ = Step::Press;
 }
 

@@ -1,19 +1,29 @@
 #pragma once
 // The player bot of --autoplay: plays the player's side of a match through the same pointer
 // events a person makes. It waits for its turn, for the camera to settle and for the pills to
-// come to rest, then moves the pointer to the projected centre of a box or a pill, presses and
-// releases. Outside a match it presses the title's start control and the end screen's back
-// control. Its choices: a pill it knows to be safe, else any pill; in an item offer, any of
-// the offered items.
+// come to rest, then moves the pointer to the projected centre of a box, a pill or an item,
+// presses and releases. Outside a match it presses the title's start control and the end
+// screen's back control. In its turn it first uses the items its policy asks for (a held item,
+// then, for the two-step kinds, the pill or item it is aimed at), then takes a pill: one it
+// knows to be safe, else one of a kind whose killer is gone, else one not known to kill. In an
+// item offer it takes any of the offered items.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+
 #include "engine/Random.h"
 #include "engine/Runtime.h"
 
+class Item;
 class Pill;
+class PillManager;
+class Unit;
+class UnitManager;
 
 namespace app {
 
@@ -23,10 +33,36 @@ class PlayerBot final : public engine::Service {
     void AfterLateUpdate() override;
 
   private:
-    enum class Step { Choose, Press, Release };
-    bool ChooseTarget(glm::vec3& worldPoint);
+    enum class Step { Choose, Press, Release, Verify };
+    // What a press and release in the turn is meant to do, so the bot can tell whether it did.
+    enum class Intent { Other, TakePill, UseItem, AimAtPill, AimAtItem };
+    struct Action {
+        Intent intent = Intent::Other;
+        glm::vec3 worldPoint{0.0f};
+        engine::Ref<engine::GameObject> target;  // what the pointer has to be over
+        engine::Ref<Item> item;                  // the item used, or the one in use
+        engine::Ref<Pill> pill;
+        engine::Ref<Item> aimedItem;
+    };
+
+    bool ChooseAction(Action& action);
+    // The menu control that leaves a match whose offer the player cannot reach, if it is one.
+    std::optional<glm::vec2> EscapeControl();
     // One of the player's offered items, at random.
     bool ChooseItemOption(glm::vec3& worldPoint);
+    bool ChooseTurnAction(Action& action, PillManager& pills, UnitManager& units);
+    bool AimHeldItem(Action& action, Unit& player, Unit& enemy,
+                     const std::vector<engine::Ref<Pill>>& onTable);
+    bool TookEffect() const;
+    void ReportEffect();
+    // A press that did nothing: after a few on one target the bot tries others.
+    void Missed();
+    int MissesOf(const engine::Ref<engine::GameObject>& target) const;
+    bool Refused(const engine::Ref<engine::GameObject>& target) const;
+    // A target from the first tier that has one that has not refused, else from the first tier
+    // with any; none for empty tiers.
+    template <class T>
+    engine::Ref<T> PickPreferred(const std::vector<std::vector<engine::Ref<T>>>& tiers);
     // Writes a line for each pill that left the table, and whose turn it was.
     void ReportSwallowedPills();
 
@@ -34,6 +70,15 @@ class PlayerBot final : public engine::Service {
     engine::RandomGenerator random_;  // its own, so the bot does not shift the game's draws
     Step step_ = Step::Choose;
     float cooldown_ = 0.0f;
+    Action action_;
+    // Targets of this turn that did not answer, with their misses.
+    std::vector<std::pair<engine::Ref<engine::GameObject>, int>> misses_;
+    engine::Ref<engine::GameObject> lastMissed_;  // tried again first
+    // An item action plays out before the next one: until its item is gone, and a little more.
+    engine::Ref<Item> waitItem_;
+    double waitFrom_ = -1.0e9;
+    double offerOutOfViewSince_ = -1.0;  // when the player's options were last all unseen
+    bool escapeWarned_ = false;
     std::vector<std::pair<engine::Ref<Pill>, std::string>> lastPills_;  // with their kind's name
     bool lastWasPlayersTurn_ = false;
 };

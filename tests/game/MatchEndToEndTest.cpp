@@ -2,12 +2,16 @@
 // events, the opponent by its own rules.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "app/PlayerBot.h"
 #include "engine/Engine.h"
 #include "game/GameTypes.h"
 #include "game/Scripts/InventorySlot.h"
+#include "game/Scripts/ItemData.h"
 #include "game/Scripts/PillManager.h"
 #include "game/Scripts/RoundManager.h"
 #include "game/Scripts/Unit.h"
@@ -85,17 +89,59 @@ TEST_P(MatchEndToEnd, ARoundIsPlayedFromTheFirstBoxThroughTheItemOffer) {
 
 TEST_P(MatchEndToEnd, TheEnemysLastHealthEndsTheMatchInTheEndScene) {
     ASSERT_TRUE(runtime.RunUntil([&] { return State() == RoundStates::PlayersTurn; }, 30.0));
-    // What the debug key K does: one health point off the enemy, each loss played out in turn.
-    for (int loss = 0; loss < 4 && runtime.activeSceneName() == "MainScene"; ++loss) {
+    // What the debug key K does: one health point off the enemy, each loss played out in turn,
+    // until the match ends. A few more than its health: a health pill may give one back, and a
+    // killer it swallows meanwhile may overlap a loss.
+    for (int loss = 0; loss < 8 && runtime.activeSceneName() == "MainScene"; ++loss) {
         const auto enemy = UnitManager::Instance()->EnemyUnit();
         const auto handle = enemy->StartRoutine(enemy->UpdateHealth(-1));
         runtime.RunUntil([&] { return !handle.IsRunning(); }, 30.0);
     }
     // The bot presses the end screen's back control soon after, so catch the end scene as it comes.
-    EXPECT_TRUE(
-        runtime.RunUntil([&] { return runtime.activeSceneName() == "EndScene"; }, 3.0));
+    EXPECT_TRUE(runtime.RunUntil([&] { return runtime.activeSceneName() == "EndScene"; }, 3.0));
     EXPECT_EQ(Lines("加载结束场景"), 1u);
     EXPECT_EQ(Errors(), "");
+}
+
+TEST_P(MatchEndToEnd, TheBotUsesItsItemsInItsTurnAndAimsTheTwoStepOnes) {
+    const std::string used = "[autoplay] 玩家使用道具：";
+    // Items come with the first offer; a few uses take a match or two.
+    ASSERT_TRUE(runtime.RunUntil(
+        [&] { return runtime.log().CountContaining(engine::LogLevel::Info, used) >= 4; }, 900.0))
+        << Errors();
+
+    const std::vector<std::string> aimed = {ItemData::DrugTest()->itemName,
+                                            ItemData::Hammer()->itemName,
+                                            ItemData::CopyCat()->itemName};
+    std::string turn, turnOfUse, gameUse, awaitingAim;
+    for (const auto& line : runtime.log().Lines()) {
+        const std::string& text = line.text;
+        if (text == "玩家回合" || text == "敌人回合") {
+            turn = text;
+        } else if (text.rfind("使用", 0) == 0 && text != "使用道具结束") {
+            gameUse = text;
+            turnOfUse = turn;
+        } else if (text.rfind(used, 0) == 0) {
+            // The bot's line follows the game's own, written in the player's turn (a skip has
+            // passed it on by the time the bot sees it).
+            const std::string name = text.substr(used.size());
+            EXPECT_EQ(gameUse, "使用" + name);
+            EXPECT_EQ(turnOfUse, "玩家回合") << name;
+            EXPECT_EQ(awaitingAim, "") << "a use began before the last one was aimed";
+            if (std::find(aimed.begin(), aimed.end(), name) != aimed.end())
+                awaitingAim = name;
+        } else if (!awaitingAim.empty() &&
+                   text.rfind("[autoplay] " + awaitingAim + "对准了", 0) == 0) {
+            awaitingAim.clear();
+        }
+    }
+    // Only the bot's way out of an offer whose trays the view has left (after the enemy's
+    // hammer on the last pill the view returns to the enemy); nothing else goes wrong.
+    std::string errors = Errors();
+    for (const std::string escape = "[autoplay] 道具选项不在画面中，无法选择；经菜单回到标题\n";
+         errors.find(escape) != std::string::npos;)
+        errors.erase(errors.find(escape), escape.size());
+    EXPECT_EQ(errors, "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, MatchEndToEnd, ::testing::Values(1u, 2u, 3u));

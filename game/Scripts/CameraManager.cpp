@@ -88,5 +88,8 @@ void CameraManager::SetUseItemCameraTarget(const engine::Ref<engine::Transform>&
 
 engine::Routine CameraManager::_enumerator(float timer, CameraType cameraType) {
     co_await engine::Wait(timer);
-    ChangeCameraType(cameraType);
+    // The item offer asked for during the shot keeps the trays on screen: a player who cannot
+    // see their options could never close the offer (the opponent's hammer on the last pill).
+    ChangeCameraType(_currentCameraType == CameraType::ItemView ? CameraType::ItemView
+                                                                : cameraType);
 }

@@ -220,9 +220,25 @@ TEST_F(CameraDirectorTest, OverlappingShotsEachRestoreTheirViewWhenTheirTimerEnd
     EXPECT_EQ(Current(), Showing(1));
 
     // The second timer asks for the enemy view again half a second later.
-    director->ChangeCameraType(CameraType::ItemView);
+    director->ChangeCameraType(CameraType::TableView);
     EXPECT_NEAR(SecondsUntilChange(), 0.5, kFrame);
     EXPECT_EQ(Current(), Showing(1));
+}
+
+// The item offer that begins during a shot (the opponent's hammer took the last pill) keeps
+// the trays in view when the shot ends.
+TEST_F(CameraDirectorTest, AShotEndingDuringTheItemOfferLeavesTheTraysInView) {
+    for (const CameraType before : {CameraType::EnemyView, CameraType::ItemView}) {
+        director->ChangeCameraType(before);
+        director->SetUseItemCameraTarget(Target(), 1.0f);
+        if (before != CameraType::ItemView) {
+            runtime.RunFor(0.1);
+            director->ChangeCameraType(CameraType::ItemView);
+        }
+        runtime.RunFor(1.0);
+        EXPECT_EQ(Current(), Showing(2));
+        EXPECT_EQ(director->CurrentCameraType(), CameraType::ItemView);
+    }
 }
 
 TEST_F(CameraDirectorTest, AShotWithoutTargetOrCameraIsAnErrorAndChangesNothing) {

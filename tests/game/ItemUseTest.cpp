@@ -520,4 +520,53 @@ TEST_F(ItemUseTest, OnlyThePlayersOwnItemsInThePlayersTurnAreUsed) {
     EXPECT_EQ(Lines("使用" + ItemData::Vaccine()->itemName), 0u);
 }
 
+// The use hook by kind, called as the animation calls it; each ends by clearing the flag and
+// destroying the item.
+TEST_F(ItemUseTest, TheUseHookActsByKindAndEndsTheAnimation) {
+    const Ref<Pill> killer = OnePill("薄荷糖", true, false);
+    const auto before = killer->MeshRenderer()->sharedMaterial();
+    struct Case {
+        std::shared_ptr<ItemData> kind;
+        RoundStates state;
+        std::function<void()> check;
+    };
+    const std::vector<Case> cases = {
+        {ItemData::Skip(), RoundStates::PlayersTurn,
+         [&] { EXPECT_EQ(State(), RoundStates::EnemysTurn); }},
+        {ItemData::Skip(), RoundStates::EnemysTurn,
+         [&] { EXPECT_EQ(State(), RoundStates::PlayersTurn); }},
+        {ItemData::Vaccine(), RoundStates::PlayersTurn,
+         [&] { EXPECT_TRUE(Player()->HasVaccine()); }},
+        {ItemData::Hammer(), RoundStates::PlayersTurn,
+         [&] { EXPECT_FALSE(Player()->CurrentlyUsingItem()); }},
+        {ItemData::DrugTest(), RoundStates::EnemysTurn,
+         [&] { EXPECT_EQ(killer->MeshRenderer()->sharedMaterial(), before); }},
+        {ItemData::DrugTest(), RoundStates::PlayersTurn,
+         [&] {
+             EXPECT_EQ(killer->MeshRenderer()->sharedMaterial(),
+                       engine::Resources::Load<engine::Material>("Materials/PillSad"));
+         }},
+        {ItemData::CopyCat(), RoundStates::PlayersTurn, [] {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind->itemName);
+        if (c.state == RoundStates::PlayersTurn)
+            Rounds()->PlayersTurn();
+        else
+            Rounds()->EnemysTurn();
+        const Ref<Item> item = Give(Player(), c.kind);
+        Player()->RemoveItem(item);
+        Player()->SetCurrentlyUsingItem(item);
+        item->AssignPill(killer);
+        Rounds()->SetAnimationPlaying(true);
+
+        item->UseItem();
+        c.check();
+        EXPECT_FALSE(Rounds()->AnimationPlaying());
+        runtime.Step();
+        EXPECT_FALSE(item);
+        Player()->SetCurrentlyUsingItem({});
+    }
+}
+
 }  // namespace

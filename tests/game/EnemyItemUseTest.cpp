@@ -23,17 +23,18 @@
 #include "game/Scripts/UIPopUp.h"
 #include "game/Scripts/Unit.h"
 #include "game/Scripts/UnitManager.h"
+#include "tests/game/OpponentTable.h"
 
 namespace {
 
-constexpr double kFrame = 1.0 / 60.0;
+using opponenttest::Indices;
+using opponenttest::kFrame;
+using opponenttest::PillList;
 // A pass's length holds when it is met within a few frames (each wait may end a frame late).
 constexpr double kWithinFrames = 3 * kFrame;
 
 using engine::Ref;
-using PillList = std::vector<Ref<Pill>>;
 using Names = std::vector<std::string>;
-using Indices = std::vector<std::size_t>;
 
 // The log line of each kind's use, by the fixture's item names.
 const std::map<std::string, std::string> kUsed = {
@@ -53,46 +54,11 @@ std::shared_ptr<ItemData> Kind(const std::string& name) {
     return ItemData::Vaccine();
 }
 
-engine::RuntimeOptions Options(std::uint32_t seed) {
-    engine::RuntimeOptions options;
-    options.contentDir = SUGARDUEL_TEST_FIXTURES "/game/enemyitems/content";
-    options.seed = seed;
-    options.echoLog = false;
-    return options;
-}
-
-// The match table with both units, the five item kinds (their animations call the use hook
-// when the game's own do) and no pills yet. Pills are named by kind and flag: "P2" a safe pill
-// of the kind with influence +2, "M1k" a killer of the kind with -1 (kinds P2 P1 Z0 M1 M2 M3 M5
-// M12). The enemy's meter starts full at 5.
-class Table {
+// The opponent's table; each kind's item animations call the use hook when the game's own do.
+class Table : public opponenttest::OpponentTable {
   public:
-    explicit Table(std::uint32_t seed = 1) : runtime(Options(seed)) {
-        game::RegisterGameTypes(runtime);
-        EXPECT_TRUE(runtime.Boot("Table"));
-        runtime.Step();
-        opponent = EnemyAI::Instance();
-        enemy = opponent->AssignedUnit();
-        player = UnitManager::Instance()->PlayerUnit();
-        rounds = RoundManager::Instance();
-    }
+    using OpponentTable::OpponentTable;
 
-    // Pills on the table, in this order.
-    PillList Lay(const Names& names) {
-        PillList pills;
-        for (const std::string& name : names) {
-            const bool killer = name.back() == 'k';
-            const std::string kind = killer ? name.substr(0, name.size() - 1) : name;
-            const glm::vec3 place(0.5f * static_cast<float>(made++), 0.0f, 0.0f);
-            const auto pill = engine::Instantiate("Pill" + kind, place, glm::quat(1, 0, 0, 0))
-                                  ->GetComponent<Pill>();
-            if (killer)
-                pill->SetAsKillerPill();
-            pills.push_back(pill);
-            PillManager::Instance()->AddPill(pill);
-        }
-        return pills;
-    }
     // Items held, as if taken in earlier offers, in this order.
     std::vector<Ref<Item>> Give(const Ref<Unit>& unit, const Names& kinds) {
         std::vector<Ref<Item>> given;
@@ -119,12 +85,8 @@ class Table {
         }
         return kinds;
     }
-    // The enemy's meter, moved by a tolerance change of the right size.
     void SetTolerance(std::int32_t tolerance) {
-        const std::int32_t change = tolerance - enemy->CurrentTolerance();
-        if (change != 0)
-            enemy->StartRoutine(enemy->InfluenceToleranceRoutine(change));
-        ASSERT_EQ(enemy->CurrentTolerance(), tolerance);
+        OpponentTable::SetTolerance(tolerance);
         runtime.RunFor(0.6);  // the change settles
     }
 
@@ -164,13 +126,7 @@ class Table {
         return found;
     }
 
-    engine::Runtime runtime;
-    Ref<EnemyAI> opponent;
-    Ref<Unit> enemy;
-    Ref<Unit> player;
-    Ref<RoundManager> rounds;
     std::size_t logFrom = 0;
-    int made = 0;
 };
 
 TEST(EnemyItemUse, NothingHeldNothingDone) {

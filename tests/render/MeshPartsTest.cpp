@@ -9,12 +9,14 @@
 #include "engine/Engine.h"
 #include "engine/render/MeshPrimitives.h"
 #include "engine/render/Renderer.h"
+#include "tests/render/MeshSpecReading.h"
 #include "tests/render/RenderTestRuntime.h"
 
 namespace {
 
 using engine::Mesh;
 using engine::MeshSpec;
+using rendertest::ReadSpec;
 using rendertest::RenderingTest;
 
 MeshSpec::Part PartOf(const char* primitive, glm::vec3 position = glm::vec3(0.0f),
@@ -159,31 +161,6 @@ TEST_F(RenderingTest, PartsFaultsNameThePart) {
         EXPECT_TRUE(ErrorContains(std::string("no mesh: ") + c.fault)) << c.fault;
         EXPECT_TRUE(engine::BuildMesh(c.spec).indices.empty());
     }
-}
-
-// Parameters as content gives them, read without a scene.
-class NoReferences final : public engine::FieldContext {
-  public:
-    void DeferObjectReference(const nlohmann::json&, std::string,
-                              std::function<void(engine::GameObject*, engine::Component*)>,
-                              const std::type_info*,
-                              std::function<bool(engine::Component&)>) override {}
-    bool HasTemplate(std::string_view) const override { return false; }
-    std::shared_ptr<engine::Asset> LoadAsset(std::string_view, const std::string&) override {
-        return nullptr;
-    }
-};
-
-std::string ReadSpec(const char* json, MeshSpec& spec) {
-    const auto document = nlohmann::json::parse(json);
-    NoReferences context;
-    engine::Fields fields(document, "", context);
-    try {
-        fields.ReadValue(document, "/mesh", spec);
-    } catch (const engine::ContentError& e) {
-        return e.pointer() + ": " + e.what();
-    }
-    return "";
 }
 
 TEST(MeshParts, ContentListsPartsWithTheirPositions) {

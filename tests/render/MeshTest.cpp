@@ -6,12 +6,14 @@
 
 #include "engine/Content.h"
 #include "engine/render/MeshPrimitives.h"
+#include "tests/render/MeshSpecReading.h"
 #include "tests/render/RenderTestRuntime.h"
 
 namespace {
 
 using engine::Mesh;
 using engine::MeshSpec;
+using rendertest::ReadSpec;
 using rendertest::RenderingTest;
 
 constexpr float kPi = glm::pi<float>();
@@ -176,31 +178,6 @@ TEST(MeshPrimitives, FlatOnesFaceTheirDocumentedWay) {
         for (const auto& n : mesh.normals)
             EXPECT_EQ(n, c.normal) << c.primitive;
     }
-}
-
-// Parameters as content gives them, read without a scene.
-class NoReferences final : public engine::FieldContext {
-  public:
-    void DeferObjectReference(const nlohmann::json&, std::string,
-                              std::function<void(engine::GameObject*, engine::Component*)>,
-                              const std::type_info*,
-                              std::function<bool(engine::Component&)>) override {}
-    bool HasTemplate(std::string_view) const override { return false; }
-    std::shared_ptr<engine::Asset> LoadAsset(std::string_view, const std::string&) override {
-        return nullptr;
-    }
-};
-
-std::string ReadSpec(const char* json, MeshSpec& spec) {
-    const auto document = nlohmann::json::parse(json);
-    NoReferences context;
-    engine::Fields fields(document, "", context);
-    try {
-        fields.ReadValue(document, "/mesh", spec);
-    } catch (const engine::ContentError& e) {
-        return e.pointer() + ": " + e.what();
-    }
-    return "";
 }
 
 TEST(MeshPrimitives, ContentNamesThePrimitiveAndOnlyItsParameters) {

@@ -1,0 +1,98 @@
+#pragma once
+// What the opponent's tests share: the match table with both units, the five item kinds (their
+// animations call the use hook when the game's own do) and no pills yet. Pills are named by
+// kind and flag: "P2" a safe pill of the kind with influence +2, "M1k" a killer of the kind
+// with -1, "P1h" a health pill of the kind with +1 (kinds P2 P1 Z0 M1 M2 M3 M5 M12). The
+// enemy's meter starts full at 5.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "engine/Engine.h"
+#include "game/GameTypes.h"
+#include "game/Scripts/EnemyAI.h"
+#include "game/Scripts/Pill.h"
+#include "game/Scripts/PillManager.h"
+#include "game/Scripts/RoundManager.h"
+#include "game/Scripts/Unit.h"
+#include "game/Scripts/UnitManager.h"
+
+namespace opponenttest {
+
+inline constexpr double kFrame = 1.0 / 60.0;
+
+using PillList = std::vector<engine::Ref<Pill>>;
+using Indices = std::vector<std::size_t>;
+
+inline engine::RuntimeOptions Options(std::uint32_t seed) {
+    engine::RuntimeOptions options;
+    options.contentDir = SUGARDUEL_TEST_FIXTURES "/game/opponent/content";
+    options.seed = seed;
+    options.echoLog = false;
+    return options;
+}
+
+class OpponentTable {
+  public:
+    explicit OpponentTable(std::uint32_t seed = 1) : runtime(Options(seed)) {
+        game::RegisterGameTypes(runtime);
+        EXPECT_TRUE(runtime.Boot("Table"));
+        runtime.Step();
+        opponent = EnemyAI::Instance();
+        enemy = opponent->AssignedUnit();
+        player = UnitManager::Instance()->PlayerUnit();
+        rounds = RoundManager::Instance();
+    }
+
+    // Pills of those names, in this order, not yet on the pill registry's table.
+    PillList Make(const std::vector<std::string>& names) {
+        PillList pills;
+        for (const std::string& name : names) {
+            const char flag = name.back();
+            const std::string kind =
+                flag == 'k' || flag == 'h' ? name.substr(0, name.size() - 1) : name;
+            const glm::vec3 place(0.5f * static_cast<float>(made++), 0.0f, 0.0f);
+            const auto pill = engine::Instantiate("Pill" + kind, place, glm::quat(1, 0, 0, 0))
+                                  ->GetComponent<Pill>();
+            if (flag == 'k')
+                pill->SetAsKillerPill();
+            if (flag == 'h')
+                pill->SetAsHealthPill();
+            pills.push_back(pill);
+        }
+        return pills;
+    }
+    // The same, lying on the table.
+    PillList Lay(const std::vector<std::string>& names) {
+        const PillList pills = Make(names);
+        for (const auto& pill : pills)
+            PillManager::Instance()->AddPill(pill);
+        return pills;
+    }
+    PillList Pick(const PillList& pills, const Indices& indices) {
+        PillList picked;
+        for (const std::size_t i : indices)
+            picked.push_back(pills[i]);
+        return picked;
+    }
+    // The enemy's meter, moved by a tolerance change of the right size.
+    void SetTolerance(std::int32_t tolerance) {
+        const std::int32_t change = tolerance - enemy->CurrentTolerance();
+        if (change != 0)
+            enemy->StartRoutine(enemy->InfluenceToleranceRoutine(change));
+        ASSERT_EQ(enemy->CurrentTolerance(), tolerance);
+    }
+
+    engine::Runtime runtime;
+    engine::Ref<EnemyAI> opponent;
+    engine::Ref<Unit> enemy;
+    engine::Ref<Unit> player;
+    engine::Ref<RoundManager> rounds;
+    int made = 0;
+};
+
+}  // namespace opponenttest

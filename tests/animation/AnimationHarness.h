@@ -13,6 +13,7 @@
 #include "engine/animation/Animator.h"
 #include "engine/animation/ClipPlayer.h"
 #include "engine/animation/InstallAnimation.h"
+#include "tests/QuietRuntimeOptions.h"
 
 namespace animationtest {
 
@@ -49,11 +50,7 @@ class Thrower : public engine::Component {
 class AnimationFixture : public ::testing::Test {
   protected:
     static engine::RuntimeOptions Options() {
-        engine::RuntimeOptions options;
-        options.contentDir = SUGARDUEL_TEST_FIXTURES "/animation/content";
-        options.seed = 1;
-        options.echoLog = false;
-        return options;
+        return testsupport::QuietOptions(SUGARDUEL_TEST_FIXTURES "/animation/content", 1);
     }
 
     AnimationFixture() {

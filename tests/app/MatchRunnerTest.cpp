@@ -13,15 +13,12 @@
 #include "game/GameTypes.h"
 #include "game/Scripts/Unit.h"
 #include "game/Scripts/UnitManager.h"
+#include "tests/QuietRuntimeOptions.h"
 
 namespace {
 
 engine::RuntimeOptions MatchOptions() {
-    engine::RuntimeOptions options;
-    options.contentDir = SUGARDUEL_CONTENT_DIR;
-    options.seed = 4;
-    options.echoLog = false;
-    return options;
+    return testsupport::QuietOptions(SUGARDUEL_CONTENT_DIR, 4);
 }
 
 TEST(MatchRunner, WholeMatchesEndAndAreSummedUpInOneJsonLine) {

@@ -7,6 +7,7 @@
 #include "engine/Engine.h"
 #include "engine/audio/Audio.h"
 #include "engine/audio/InstallAudio.h"
+#include "tests/QuietRuntimeOptions.h"
 
 namespace {
 
@@ -16,11 +17,7 @@ using engine::LogLevel;
 constexpr float kFrame = 1.0f / 60.0f;
 
 engine::RuntimeOptions Options() {
-    engine::RuntimeOptions options;
-    options.contentDir = SUGARDUEL_TEST_FIXTURES "/audio/content";
-    options.seed = 1;
-    options.echoLog = false;
-    return options;
+    return testsupport::QuietOptions(SUGARDUEL_TEST_FIXTURES "/audio/content", 1);
 }
 
 std::shared_ptr<engine::AudioClip> Clip(float length) {

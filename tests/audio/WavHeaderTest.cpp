@@ -9,6 +9,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/InstallAudio.h"
 #include "engine/audio/WavHeader.h"
+#include "tests/QuietRuntimeOptions.h"
 
 namespace {
 
@@ -91,12 +92,7 @@ TEST(AudioWavHeader, RefusesWhatItCannotTime) {
 class AudioClipAsset : public ::testing::Test {
   protected:
     AudioClipAsset() { engine::InstallAudio(runtime); }
-    engine::Runtime runtime{[] {
-        engine::RuntimeOptions options;
-        options.contentDir = SUGARDUEL_TEST_FIXTURES "/audio/content";
-        options.echoLog = false;
-        return options;
-    }()};
+    engine::Runtime runtime{testsupport::QuietOptions(SUGARDUEL_TEST_FIXTURES "/audio/content")};
 };
 
 TEST_F(AudioClipAsset, TakesItsLengthFromTheFileUnlessAuthored) {

@@ -10,15 +10,12 @@
 #include "engine/Runtime.h"
 #include "engine/camera/CameraService.h"
 #include "engine/camera/InstallCameras.h"
+#include "tests/QuietRuntimeOptions.h"
 
 namespace cameratest {
 
 inline engine::RuntimeOptions Options() {
-    engine::RuntimeOptions options;
-    options.contentDir = SUGARDUEL_TEST_FIXTURES "/camera/content";
-    options.seed = 1;
-    options.echoLog = false;
-    return options;
+    return testsupport::QuietOptions(SUGARDUEL_TEST_FIXTURES "/camera/content", 1);
 }
 
 class CameraTest : public ::testing::Test {

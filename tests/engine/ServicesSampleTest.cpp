@@ -13,17 +13,12 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "tests/QuietRuntimeOptions.h"
 
 namespace {
 
 struct ServicesSample : ::testing::Test {
-    engine::Runtime runtime{[] {
-        engine::RuntimeOptions options;
-        options.contentDir = SUGARDUEL_CONTENT_DIR;
-        options.seed = 3;
-        options.echoLog = false;
-        return options;
-    }()};
+    engine::Runtime runtime{testsupport::QuietOptions(SUGARDUEL_CONTENT_DIR, 3)};
     engine::InputService& input = *runtime.FindService<engine::InputService>();
 
     void SetUp() override { ASSERT_TRUE(runtime.Boot("ServicesSample")); }

@@ -13,15 +13,12 @@
 #include <vector>
 
 #include "engine/Engine.h"
+#include "tests/QuietRuntimeOptions.h"
 
 namespace enginetest {
 
 inline engine::RuntimeOptions FixtureOptions() {
-    engine::RuntimeOptions options;
-    options.contentDir = SUGARDUEL_TEST_FIXTURES "/content";
-    options.seed = 1;
-    options.echoLog = false;
-    return options;
+    return testsupport::QuietOptions(SUGARDUEL_TEST_FIXTURES "/content", 1);
 }
 
 // The file of a fixture scene or template, as the loader names it in its log lines.

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/Runtime.h"
+#include "tests/QuietRuntimeOptions.h"
 
 namespace {
 
@@ -24,11 +25,7 @@ class EarlyReader : public engine::Component {
 };
 
 engine::RuntimeOptions Options() {
-    engine::RuntimeOptions options;
-    options.contentDir = SUGARDUEL_TEST_FIXTURES "/framework/content";
-    options.seed = 1;
-    options.echoLog = false;
-    return options;
+    return testsupport::QuietOptions(SUGARDUEL_TEST_FIXTURES "/framework/content", 1);
 }
 
 class SingletonBehaviourTest : public testing::Test {

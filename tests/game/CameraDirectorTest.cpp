@@ -14,6 +14,7 @@
 #include "game/Scripts/CameraManager.h"
 #include "game/ui/VelUIMgr.h"
 #include "game/ui/VirtualCamera.h"
+#include "tests/QuietRuntimeOptions.h"
 
 namespace {
 
@@ -25,11 +26,7 @@ constexpr std::array<const char*, 7> kCameras = {
 using Priorities = std::array<int, 7>;
 
 engine::RuntimeOptions Options() {
-    engine::RuntimeOptions options;
-    options.contentDir = SUGARDUEL_TEST_FIXTURES "/game/presentation/content";
-    options.seed = 1;
-    options.echoLog = false;
-    return options;
+    return testsupport::QuietOptions(SUGARDUEL_TEST_FIXTURES "/game/presentation/content", 1);
 }
 
 class CameraDirectorTest : public ::testing::Test {

@@ -12,17 +12,14 @@
 #include "engine/input/Input.h"
 #include "game/GameTypes.h"
 #include "game/channel/Constant.h"
+#include "tests/QuietRuntimeOptions.h"
 
 namespace {
 
 using engine::HostValue;
 
 engine::RuntimeOptions Options() {
-    engine::RuntimeOptions options;
-    options.contentDir = SUGARDUEL_TEST_FIXTURES "/game/channel/content";
-    options.seed = 1;
-    options.echoLog = false;
-    return options;
+    return testsupport::QuietOptions(SUGARDUEL_TEST_FIXTURES "/game/channel/content", 1);
 }
 
 // Records each call by method and arguments; answers queries from a table.

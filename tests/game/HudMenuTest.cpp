@@ -12,17 +12,14 @@
 #include "game/GameTypes.h"
 #include "game/Scripts/RoundManager.h"
 #include "game/ui/VelUIMgr.h"
+#include "tests/QuietRuntimeOptions.h"
 
 namespace {
 
 constexpr double kFrame = 1.0 / 60.0;
 
 engine::RuntimeOptions Options() {
-    engine::RuntimeOptions options;
-    options.contentDir = SUGARDUEL_TEST_FIXTURES "/game/presentation/content";
-    options.seed = 1;
-    options.echoLog = false;
-    return options;
+    return testsupport::QuietOptions(SUGARDUEL_TEST_FIXTURES "/game/presentation/content", 1);
 }
 
 // The match scene's menu over a table with no pills yet, every object started.

@@ -10,16 +10,14 @@
 #include "game/Framework/ScriptableEnum.h"
 #include "game/GameTypes.h"
 #include "game/Scripts/ItemData.h"
+#include "tests/QuietRuntimeOptions.h"
 
 namespace {
 
 using Framework::ScriptableEnum;
 
 engine::RuntimeOptions CatalogueOptions() {
-    engine::RuntimeOptions options;
-    options.contentDir = SUGARDUEL_TEST_FIXTURES "/game/items/catalogue";
-    options.echoLog = false;
-    return options;
+    return testsupport::QuietOptions(SUGARDUEL_TEST_FIXTURES "/game/items/catalogue");
 }
 
 // The catalogue holds DrugTest, Mallet (ID "hammer"), CopyCat and Vaccine, and no Skip.

@@ -29,6 +29,7 @@
 #include "game/Scripts/Unit.h"
 #include "game/Scripts/UnitManager.h"
 #include "game/ui/VelUIMgr.h"
+#include "tests/QuietRuntimeOptions.h"
 #include "tests/game/MatchFlowTestHarness.h"  // MatchFlowTestAccess: the round counter
 
 namespace {
@@ -43,11 +44,7 @@ bool Near(glm::vec3 a, glm::vec3 b) {
 }
 
 engine::RuntimeOptions OfferOptions() {
-    engine::RuntimeOptions options;
-    options.contentDir = SUGARDUEL_TEST_FIXTURES "/game/items/content";
-    options.seed = 5;
-    options.echoLog = false;
-    return options;
+    return testsupport::QuietOptions(SUGARDUEL_TEST_FIXTURES "/game/items/content", 5);
 }
 
 // The Offers scene: both units with a tray of four option points and five slots, the five item

@@ -32,6 +32,7 @@
 #include "game/Scripts/UIPopUp.h"
 #include "game/Scripts/Unit.h"
 #include "game/Scripts/UnitManager.h"
+#include "tests/QuietRuntimeOptions.h"
 
 namespace {
 
@@ -53,13 +54,7 @@ std::size_t Occurrences(const std::vector<Ref<T>>& list, const Ref<T>& entry) {
 
 class ItemUseTest : public ::testing::Test {
   protected:
-    engine::Runtime runtime{[] {
-        engine::RuntimeOptions options;
-        options.contentDir = SUGARDUEL_CONTENT_DIR;
-        options.seed = 21;
-        options.echoLog = false;
-        return options;
-    }()};
+    engine::Runtime runtime{testsupport::QuietOptions(SUGARDUEL_CONTENT_DIR, 21)};
 
     // The match scene with round 0's two boxes opened by the pointer: the player's turn, three
     // mints (one a killer) and four strawberries (one a killer, one a health candy) at rest.

@@ -14,15 +14,13 @@
 #include "game/channel/ButtonMgr.h"
 #include "game/channel/Constant.h"
 #include "game/channel/LocalizationManager.h"
+#include "tests/QuietRuntimeOptions.h"
 
 namespace {
 
 engine::RuntimeOptions Options(const char* content) {
-    engine::RuntimeOptions options;
-    options.contentDir = std::string(SUGARDUEL_TEST_FIXTURES "/game/localization/") + content;
-    options.seed = 1;
-    options.echoLog = false;
-    return options;
+    return testsupport::QuietOptions(
+        std::string(SUGARDUEL_TEST_FIXTURES "/game/localization/") + content, 1);
 }
 
 // The widgets scene, booted; nothing has started, so no manager exists yet.

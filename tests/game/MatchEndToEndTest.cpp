@@ -16,18 +16,13 @@
 #include "game/Scripts/RoundManager.h"
 #include "game/Scripts/Unit.h"
 #include "game/Scripts/UnitManager.h"
+#include "tests/QuietRuntimeOptions.h"
 
 namespace {
 
 class MatchEndToEnd : public ::testing::TestWithParam<std::uint32_t> {
   protected:
-    engine::Runtime runtime{[] {
-        engine::RuntimeOptions options;
-        options.contentDir = SUGARDUEL_CONTENT_DIR;
-        options.seed = GetParam();
-        options.echoLog = false;
-        return options;
-    }()};
+    engine::Runtime runtime{testsupport::QuietOptions(SUGARDUEL_CONTENT_DIR, GetParam())};
 
     void SetUp() override {
         game::RegisterGameTypes(runtime);

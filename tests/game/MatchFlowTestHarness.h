@@ -28,6 +28,7 @@
 #include "game/channel/Constant.h"
 #include "game/ui/VelUIMgr.h"
 #include "game/ui/VirtualCamera.h"
+#include "tests/QuietRuntimeOptions.h"
 
 // Reaches the two values the tests need and the game keeps to itself.
 struct MatchFlowTestAccess {
@@ -45,11 +46,7 @@ inline constexpr double kFrame = 1.0 / 60.0;
 inline constexpr double kWithinFrame = kFrame + 1e-6;
 
 inline engine::RuntimeOptions Options() {
-    engine::RuntimeOptions options;
-    options.contentDir = SUGARDUEL_TEST_FIXTURES "/game/matchflow/content";
-    options.seed = 7;
-    options.echoLog = false;
-    return options;
+    return testsupport::QuietOptions(SUGARDUEL_TEST_FIXTURES "/game/matchflow/content", 7);
 }
 
 // Whether each icon of a row is lit, in creation order.

@@ -20,6 +20,7 @@
 #include "game/Scripts/RoundManager.h"
 #include "game/Scripts/Unit.h"
 #include "game/Scripts/UnitManager.h"
+#include "tests/QuietRuntimeOptions.h"
 
 namespace opponenttest {
 
@@ -29,11 +30,7 @@ using PillList = std::vector<engine::Ref<Pill>>;
 using Indices = std::vector<std::size_t>;
 
 inline engine::RuntimeOptions Options(std::uint32_t seed) {
-    engine::RuntimeOptions options;
-    options.contentDir = SUGARDUEL_TEST_FIXTURES "/game/opponent/content";
-    options.seed = seed;
-    options.echoLog = false;
-    return options;
+    return testsupport::QuietOptions(SUGARDUEL_TEST_FIXTURES "/game/opponent/content", seed);
 }
 
 class OpponentTable {

@@ -23,6 +23,7 @@
 #include "game/Scripts/UIPopUp.h"
 #include "game/Scripts/Unit.h"
 #include "game/Scripts/UnitManager.h"
+#include "tests/QuietRuntimeOptions.h"
 
 namespace pilltest {
 
@@ -31,11 +32,7 @@ inline constexpr double kFrame = 1.0 / 60.0;
 inline constexpr double kWithinFrame = kFrame + 1e-6;
 
 inline engine::RuntimeOptions Options() {
-    engine::RuntimeOptions options;
-    options.contentDir = SUGARDUEL_TEST_FIXTURES "/game/pills/content";
-    options.seed = 11;
-    options.echoLog = false;
-    return options;
+    return testsupport::QuietOptions(SUGARDUEL_TEST_FIXTURES "/game/pills/content", 11);
 }
 
 class PillTest : public ::testing::Test {

@@ -23,6 +23,7 @@
 #include "game/Scripts/UIPopUp.h"
 #include "game/Scripts/Unit.h"
 #include "game/Scripts/UnitManager.h"
+#include "tests/QuietRuntimeOptions.h"
 
 namespace {
 
@@ -32,11 +33,7 @@ constexpr double kFrame = 1.0 / 60.0;
 constexpr double kWithinFrame = kFrame + 1e-6;
 
 engine::RuntimeOptions Options() {
-    engine::RuntimeOptions options;
-    options.contentDir = SUGARDUEL_TEST_FIXTURES "/game/popups/content";
-    options.seed = 3;
-    options.echoLog = false;
-    return options;
+    return testsupport::QuietOptions(SUGARDUEL_TEST_FIXTURES "/game/popups/content", 3);
 }
 
 std::string ErrorText(engine::Runtime& runtime) {

@@ -16,17 +16,14 @@
 #include "game/channel/Constant.h"
 #include "game/channel/DeepLinkMgr.h"
 #include "game/channel/Health.h"
+#include "tests/QuietRuntimeOptions.h"
 
 namespace {
 
 constexpr double kFrame = 1.0 / 60.0;
 
 engine::RuntimeOptions Options() {
-    engine::RuntimeOptions options;
-    options.contentDir = SUGARDUEL_TEST_FIXTURES "/game/shell/content";
-    options.seed = 1;
-    options.echoLog = false;
-    return options;
+    return testsupport::QuietOptions(SUGARDUEL_TEST_FIXTURES "/game/shell/content", 1);
 }
 
 // Booted into the notice scene; nothing has started yet, so the bridge can still be set up.

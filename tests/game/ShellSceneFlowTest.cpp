@@ -23,15 +23,12 @@
 #include "game/channel/Constant.h"
 #include "game/channel/DeepLinkMgr.h"
 #include "game/channel/LocalizationManager.h"
+#include "tests/QuietRuntimeOptions.h"
 
 namespace {
 
 engine::RuntimeOptions Options(const char* contentDir) {
-    engine::RuntimeOptions options;
-    options.contentDir = contentDir;
-    options.seed = 3;
-    options.echoLog = false;
-    return options;
+    return testsupport::QuietOptions(contentDir, 3);
 }
 
 class ShellFlow : public ::testing::Test {

@@ -9,6 +9,7 @@
 #include "game/Scripts/MusicManager.h"
 #include "game/Scripts/PillManager.h"
 #include "game/SoundManager/EffectSoundBank.h"
+#include "tests/QuietRuntimeOptions.h"
 
 namespace {
 
@@ -17,11 +18,7 @@ using SoundManager::EffectSoundInstance;
 constexpr double kFrame = 1.0 / 60.0;
 
 engine::RuntimeOptions Options() {
-    engine::RuntimeOptions options;
-    options.contentDir = SUGARDUEL_TEST_FIXTURES "/game/sound/content";
-    options.seed = 1;
-    options.echoLog = false;
-    return options;
+    return testsupport::QuietOptions(SUGARDUEL_TEST_FIXTURES "/game/sound/content", 1);
 }
 
 class SoundDronesTest : public ::testing::Test {

@@ -14,6 +14,7 @@
 #include "game/GameTypes.h"
 #include "game/SoundManager/EffectSoundBank.h"
 #include "game/SoundManager/EffectSoundInstance.h"
+#include "tests/QuietRuntimeOptions.h"
 
 namespace {
 
@@ -23,11 +24,7 @@ using SoundManager::EffectSoundInstance;
 constexpr double kFrame = 1.0 / 60.0;
 
 engine::RuntimeOptions Options() {
-    engine::RuntimeOptions options;
-    options.contentDir = SUGARDUEL_TEST_FIXTURES "/game/sound/content";
-    options.seed = 1;
-    options.echoLog = false;
-    return options;
+    return testsupport::QuietOptions(SUGARDUEL_TEST_FIXTURES "/game/sound/content", 1);
 }
 
 class SoundEffectsTest : public ::testing::Test {

@@ -15,15 +15,12 @@
 #include "engine/physics/InstallPhysics.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
+#include "tests/QuietRuntimeOptions.h"
 
 namespace physicstest {
 
 inline engine::RuntimeOptions PhysicsOptions() {
-    engine::RuntimeOptions options;
-    options.contentDir = SUGARDUEL_TEST_FIXTURES "/physics/content";
-    options.seed = 7;
-    options.echoLog = false;
-    return options;
+    return testsupport::QuietOptions(SUGARDUEL_TEST_FIXTURES "/physics/content", 7);
 }
 
 class PhysicsTest : public ::testing::Test {

@@ -5,15 +5,12 @@
 #include "engine/Runtime.h"
 #include "engine/render/InstallRendering.h"
 #include "engine/render/RenderService.h"
+#include "tests/QuietRuntimeOptions.h"
 
 namespace rendertest {
 
 inline engine::RuntimeOptions Options() {
-    engine::RuntimeOptions options;
-    options.contentDir = SUGARDUEL_TEST_FIXTURES "/render/content";
-    options.seed = 1;
-    options.echoLog = false;
-    return options;
+    return testsupport::QuietOptions(SUGARDUEL_TEST_FIXTURES "/render/content", 1);
 }
 
 class RenderingTest : public ::testing::Test {

@@ -15,15 +15,12 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UIRect.h"
 #include "engine/ui/Ui.h"
+#include "tests/QuietRuntimeOptions.h"
 
 namespace uitest {
 
 inline engine::RuntimeOptions Options() {
-    engine::RuntimeOptions options;
-    options.contentDir = SUGARDUEL_TEST_FIXTURES "/ui/content";
-    options.seed = 1;
-    options.echoLog = false;
-    return options;
+    return testsupport::QuietOptions(SUGARDUEL_TEST_FIXTURES "/ui/content", 1);
 }
 
 // A box pinned by its bottom-left corner to the bottom-left of its parent.

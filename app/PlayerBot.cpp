@@ -21,7 +21,6 @@
 #include "game/Scripts/RoundManager.h"
 #include "game/Scripts/Unit.h"
 #include "game/Scripts/UnitManager.h"
-#include "game/ui/VelUIMgr.h"
 
 namespace app {
 
@@ -33,21 +32,11 @@ constexpr int kMissesPerTarget = 5;     // the first may only clear the target's
 // After an item acts: its routines may still move the pill or clear the round's flag.
 constexpr double kItemSettle = 2.2;
 constexpr double kItemWaitLimit = 6.0;  // an item that never goes away holds the bot no longer
-constexpr double kOfferOutOfViewLimit = 5.0;
 
 bool OnScreen(const engine::Camera& camera, glm::vec3 screen) {
     return screen.z > 0.0f && screen.x >= 0.0f && screen.y >= 0.0f &&
            screen.x <= static_cast<float>(camera.pixelWidth()) &&
            screen.y <= static_cast<float>(camera.pixelHeight());
-}
-
-std::optional<glm::vec2> CentreOf(const engine::Ref<engine::Button>& button) {
-    if (!button || !button->isClickable())
-        return std::nullopt;
-    const auto widget = button->GetComponent<engine::Graphic>();
-    if (!widget || !widget->isDrawn())
-        return std::nullopt;
-    return widget->ScreenRect().center();
 }
 
 BotItem KindOf(const Item& item) {
@@ -162,49 +151,6 @@ engine::Ref<T> PlayerBot::PickPreferred(const std::vector<std::vector<engine::Re
             return pick(alive);
     }
     return {};
-}
-
-std::optional<glm::vec2> PlayerBot::EscapeControl() {
-    auto& world = runtime_.world();
-    const auto rounds = world.FindObjectOfType<RoundManager>();
-    const auto units = world.FindObjectOfType<UnitManager>();
-    const auto menu = world.FindObjectOfType<VelUIMgr>();
-    const auto camera = engine::Camera::main();
-    const bool offer = rounds && (rounds->CurrentState() == RoundStates::OfferItems ||
-                                  rounds->CurrentState() == RoundStates::rewardTime);
-    if (!offer || !units || !units->PlayerUnit() || !menu || !camera) {
-        offerOutOfViewSince_ = -1.0;
-        return std::nullopt;
-    }
-    if (menu->settingPanel && menu->settingPanel->activeSelf())
-        return CentreOf(menu->backMainbtn);  // the menu is open: back to the title
-
-    const auto brain = world.FindObjectOfType<engine::CameraBrain>();
-    bool unseen = !(brain && brain->IsBlending()) && !units->PlayerUnit()->HasChosenItemOption();
-    bool anyOption = false;
-    for (const auto& option : units->PlayerUnit()->ItemOptions()) {
-        if (!option)
-            continue;
-        anyOption = true;
-        if (OnScreen(*camera, camera->WorldToScreenPoint(HitPointOf(*option))))
-            unseen = false;
-    }
-    const double now = runtime_.time().time;
-    if (!unseen || !anyOption) {
-        offerOutOfViewSince_ = -1.0;
-        return std::nullopt;
-    }
-    if (offerOutOfViewSince_ < 0.0)
-        offerOutOfViewSince_ = now;
-    if (now - offerOutOfViewSince_ < kOfferOutOfViewLimit)
-        return std::nullopt;
-    // The view has left the trays with the offer still open: no option can be reached, and a
-    // person would leave through the menu too.
-    if (!escapeWarned_) {
-        engine::Log::Warning("[autoplay] 道具选项不在画面中，无法选择；经菜单回到标题");
-        escapeWarned_ = true;
-    }
-    return CentreOf(menu->settingbtn);
 }
 
 bool PlayerBot::ChooseAction(Action& action) {
@@ -525,14 +471,8 @@ void PlayerBot::AfterLateUpdate() {
     if (cooldown_ > 0.0f)
         return;
 
-    // Outside a match: the title's start control, the end screen's back control; in a match
-    // the menu's way out of an offer that cannot be reached.
-    auto control = ShellControlToPress(runtime_.world());
-    if (!control)
-        control = EscapeControl();
-    else
-        escapeWarned_ = false;
-    if (control) {
+    // Outside a match: the title's start control, the end screen's back control.
+    if (const auto control = ShellControlToPress(runtime_.world())) {
         action_ = Action{};
         input->MovePointer(*control);
         step_ = Step::Press;

@@ -8,7 +8,6 @@
 // knows to be safe, else one of a kind whose killer is gone, else one not known to kill. In an
 // item offer it takes any of the offered items.
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -46,8 +45,6 @@ class PlayerBot final : public engine::Service {
     };
 
     bool ChooseAction(Action& action);
-    // The menu control that leaves a match whose offer the player cannot reach, if it is one.
-    std::optional<glm::vec2> EscapeControl();
     // One of the player's offered items, at random.
     bool ChooseItemOption(glm::vec3& worldPoint);
     bool ChooseTurnAction(Action& action, PillManager& pills, UnitManager& units);
@@ -77,8 +74,6 @@ class PlayerBot final : public engine::Service {
     // An item action plays out before the next one: until its item is gone, and a little more.
     engine::Ref<Item> waitItem_;
     double waitFrom_ = -1.0e9;
-    double offerOutOfViewSince_ = -1.0;  // when the player's options were last all unseen
-    bool escapeWarned_ = false;
     std::vector<std::pair<engine::Ref<Pill>, std::string>> lastPills_;  // with their kind's name
     bool lastWasPlayersTurn_ = false;
 };

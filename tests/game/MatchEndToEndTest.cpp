@@ -130,13 +130,7 @@ TEST_P(MatchEndToEnd, TheBotUsesItsItemsInItsTurnAndAimsTheTwoStepOnes) {
             awaitingAim.clear();
         }
     }
-    // Only the bot's way out of an offer whose trays the view has left (after the enemy's
-    // hammer on the last pill the view returns to the enemy); nothing else goes wrong.
-    std::string errors = Errors();
-    for (const std::string escape = "[autoplay] 道具选项不在画面中，无法选择；经菜单回到标题\n";
-         errors.find(escape) != std::string::npos;)
-        errors.erase(errors.find(escape), escape.size());
-    EXPECT_EQ(errors, "");
+    EXPECT_EQ(Errors(), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, MatchEndToEnd, ::testing::Values(1u, 2u, 3u));

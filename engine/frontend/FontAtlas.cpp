@@ -28,34 +28,6 @@ constexpr int kDisplaySize = 39;
 
 }  // namespace
 
-std::vector<std::uint32_t> DecodeUtf8(std::string_view text) {
-    std::vector<std::uint32_t> points;
-    points.reserve(text.size());
-    for (std::size_t i = 0; i < text.size();) {
-        const auto lead = static_cast<unsigned char>(text[i]);
-        const int length = lead < 0x80           ? 1
-                           : (lead >> 5) == 0x6  ? 2
-                           : (lead >> 4) == 0xE  ? 3
-                           : (lead >> 3) == 0x1E ? 4
-                                                 : 0;
-        if (length == 0 || i + length > text.size()) {
-            ++i;
-            continue;
-        }
-        std::uint32_t point = length == 1 ? lead : lead & (0x7F >> length);
-        bool valid = true;
-        for (int k = 1; k < length; ++k) {
-            const auto next = static_cast<unsigned char>(text[i + k]);
-            valid = valid && (next & 0xC0) == 0x80;
-            point = (point << 6) | (next & 0x3F);
-        }
-        i += valid ? length : 1;
-        if (valid)
-            points.push_back(point);
-    }
-    return points;
-}
-
 void* FontAtlas::Allocate(std::size_t size, void*) {
     return std::malloc(size);
 }

@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/Utf8.h"
 #include "engine/frontend/Gl.h"
 
 struct ImFont;
@@ -72,7 +73,6 @@ class FontAtlas {
     GLuint texture_ = 0;
 };
 
-// The code points of a UTF-8 text; malformed bytes are skipped.
-std::vector<std::uint32_t> DecodeUtf8(std::string_view text);
+using engine::DecodeUtf8;
 
 }  // namespace engine::frontend

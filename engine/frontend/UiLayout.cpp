@@ -6,6 +6,7 @@
 #include <iterator>
 #include <numbers>
 
+#include "engine/Utf8.h"
 #include "engine/frontend/FontAtlas.h"
 
 namespace engine::frontend {
@@ -21,14 +22,6 @@ bool IsClosing(std::uint32_t c) {
         0x3001, 0x3002, 0xFF0C, 0xFF01, 0xFF1F, 0xFF1A, 0xFF1B, 0xFF09, 0x300D, 0x300F, 0x3011,
         0x300B, 0x2026, 0x201D, 0x2019, '.',    ',',    '!',    '?',    ':',    ';',    ')'};
     return std::find(std::begin(kClosing), std::end(kClosing), c) != std::end(kClosing);
-}
-
-std::size_t Utf8Length(unsigned char lead) {
-    return lead < 0x80           ? 1
-           : (lead >> 5) == 0x6  ? 2
-           : (lead >> 4) == 0xE  ? 3
-           : (lead >> 3) == 0x1E ? 4
-                                 : 1;
 }
 
 }  // namespace
@@ -51,10 +44,9 @@ std::vector<TextSpan> WrapLines(std::string_view text, float maxWidth, const Adv
     float width = 0.0f;
     std::uint32_t previous = 0;
     for (std::size_t i = 0; i < text.size();) {
-        const std::size_t length =
-            std::min(Utf8Length(static_cast<unsigned char>(text[i])), text.size() - i);
-        const auto points = DecodeUtf8(text.substr(i, length));
-        const std::uint32_t c = points.empty() ? 0xFFFD : points.front();
+        const Utf8Char read = ReadUtf8Char(text, i);
+        const std::size_t length = read.length;
+        const std::uint32_t c = read.valid ? read.point : 0xFFFD;
         if (c == '\n') {
             push(lineStart, i);
             i += length;

@@ -4,6 +4,8 @@
 #include <functional>
 #include <vector>
 
+#include "engine/Utf8.h"
+
 namespace {
 
 // The reveal counts letters in 16-bit text units, as the widget's text was authored: a
@@ -13,27 +15,11 @@ namespace {
 // not valid UTF-8 counts as one unit and is passed on as it is.
 std::vector<std::size_t> PrefixBytesPerUnit(const std::string& text) {
     std::vector<std::size_t> prefix{0};
-    std::size_t i = 0;
-    while (i < text.size()) {
-        const auto lead = static_cast<unsigned char>(text[i]);
-        std::size_t length = 1;
-        if (lead >= 0xC2 && lead <= 0xDF)
-            length = 2;
-        else if (lead >= 0xE0 && lead <= 0xEF)
-            length = 3;
-        else if (lead >= 0xF0 && lead <= 0xF4)
-            length = 4;
-        if (i + length > text.size())
-            length = 1;
-        for (std::size_t k = 1; k < length; ++k) {
-            if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) {
-                length = 1;
-                break;
-            }
-        }
-        if (length == 4)
+    for (std::size_t i = 0; i < text.size();) {
+        const engine::Utf8Char c = engine::ReadUtf8Char(text, i);
+        if (c.valid && c.point > 0xFFFF)
             prefix.push_back(i);  // the first half alone: nothing of the character yet
-        i += length;
+        i += c.length;
         prefix.push_back(i);
     }
     return prefix;

@@ -174,12 +174,8 @@ void SceneRenderer::Collect(const RenderService& scene, glm::vec3 viewForward,
         const bool enclosing =
             std::max({whole.extents.x, whole.extents.y, whole.extents.z}) >= kEnclosingExtent;
         const auto partCount = static_cast<int>(mesh->parts.size());
-        for (int part = 0; part < std::max(partCount, 1); ++part) {
-            // A mesh without parts is drawn whole, as one.
-            const Mesh::Part range =
-                partCount > 0
-                    ? mesh->parts[static_cast<std::size_t>(part)]
-                    : Mesh::Part{0, static_cast<std::uint32_t>(mesh->indices.size()), mesh->bounds};
+        for (int part = 0; part < partCount; ++part) {
+            const Mesh::Part& range = mesh->parts[static_cast<std::size_t>(part)];
             const int slot = MaterialSlotOfPart(part, static_cast<int>(slots.size()));
             const Material* material =
                 slot < 0 ? nullptr : slots[static_cast<std::size_t>(slot)].get();

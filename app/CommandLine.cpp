@@ -105,22 +105,25 @@ constexpr std::array kFlags{
                  cl.autoplay = true;
                  return std::string();
              }},
-    FlagSpec{"--channel", "", "NAME",
-             "run the host bridge out of test mode as publishing channel NAME (oppo, vivo, hw, ...)",
-             [](CommandLine& cl, std::string_view value) {
-                 if (value.empty()) {
-                     return std::string("expected a channel name, got an empty one");
-                 }
-                 cl.channel = std::string(value);
-                 return std::string();
-             }},
+    FlagSpec{
+        "--channel", "", "NAME",
+        "run the host bridge out of test mode as publishing channel NAME (oppo, vivo, hw, ...)",
+        [](CommandLine& cl, std::string_view value) {
+            if (value.empty()) {
+                return std::string("expected a channel name, got an empty one");
+            }
+            cl.channel = std::string(value);
+            return std::string();
+        }},
     FlagSpec{"--size", "", "WxH", "open the window W by H pixels (default 1280x720)",
              [](CommandLine& cl, std::string_view value) {
                  const std::size_t x = value.find('x');
                  const auto width = ParseWhole<int>(value.substr(0, x));
                  const auto height =
                      x == value.npos ? std::nullopt : ParseWhole<int>(value.substr(x + 1));
-                 const auto fits = [](std::optional<int> n) { return n && *n >= 64 && *n <= 16384; };
+                 const auto fits = [](std::optional<int> n) {
+                     return n && *n >= 64 && *n <= 16384;
+                 };
                  if (!fits(width) || !fits(height)) {
                      return Got("expected WIDTHxHEIGHT, each from 64 to 16384", value);
                  }

@@ -15,10 +15,10 @@ struct CommandLine {
     std::optional<std::uint32_t> seed;             // fixed random seed
     std::optional<std::filesystem::path> dataDir;  // the settings store's folder
     std::optional<std::filesystem::path>
-        contentDir;                      // authored data; the built-in folder otherwise
-    std::optional<std::int64_t> frames;  // quit after this many frames (>= 1)
-    std::optional<double> quitAfter;     // quit after this many seconds of game time
-    bool autoplay = false;  // the player bot plays the player's side
+        contentDir;                       // authored data; the built-in folder otherwise
+    std::optional<std::int64_t> frames;   // quit after this many frames (>= 1)
+    std::optional<double> quitAfter;      // quit after this many seconds of game time
+    bool autoplay = false;                // the player bot plays the player's side
     std::optional<std::int64_t> matches;  // play this many whole matches (>= 1), then sum up
     // The window (ignored with --headless).
     struct WindowSize {
@@ -26,9 +26,9 @@ struct CommandLine {
         int height = 720;
         bool operator==(const WindowSize&) const = default;
     };
-    std::optional<WindowSize> windowSize;            // --size WxH
-    bool fullscreen = false;                         // --fullscreen
-    bool overlay = false;                            // --overlay: the frame time on screen
+    std::optional<WindowSize> windowSize;             // --size WxH
+    bool fullscreen = false;                          // --fullscreen
+    bool overlay = false;                             // --overlay: the frame time on screen
     std::optional<std::filesystem::path> screenshot;  // the last frame as a PNG
     std::optional<std::string> channel;  // the host bridge out of test mode, as this channel
     bool help = false;

@@ -33,7 +33,8 @@ bool LimitReached(const CommandLine& commandLine, const engine::Runtime& runtime
 
 }  // namespace
 
-int RunGame(const CommandLine& commandLine, std::ostream& out, const GameWindowFactory& makeWindow) {
+int RunGame(const CommandLine& commandLine, std::ostream& out,
+            const GameWindowFactory& makeWindow) {
     engine::Runtime runtime(OptionsFrom(commandLine));
     game::RegisterGameTypes(runtime);
 

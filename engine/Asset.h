@@ -16,7 +16,7 @@ namespace engine {
 class Fields;
 
 class Asset : public Object {
-public:
+  public:
     // The asset's name in the store: its file name without the extension.
     const std::string& name() const { return name_; }
     // Its path in the store, without the extension ("Items/Hammer").
@@ -28,7 +28,7 @@ public:
     // Runs once the asset is loaded and its fields are read.
     virtual void OnLoaded() {}
 
-private:
+  private:
     friend class ResourceStore;
     std::string name_;
     std::string path_;
@@ -38,13 +38,13 @@ template <class T>
 using AssetRef = std::shared_ptr<T>;
 
 class TextAsset final : public Asset {
-public:
+  public:
     std::string text;
 };
 
 // A decoded picture, 8-bit RGBA rows from the top.
 class Texture final : public Asset {
-public:
+  public:
     int width = 0;
     int height = 0;
     std::vector<std::uint8_t> rgba;
@@ -52,7 +52,7 @@ public:
 
 // Maps the class names that data assets declare to their factories.
 class AssetRegistry {
-public:
+  public:
     using Factory = std::function<std::shared_ptr<Asset>()>;
 
     template <class T>
@@ -63,7 +63,7 @@ public:
     std::shared_ptr<Asset> Create(std::string_view className) const;
     bool Has(std::string_view className) const;
 
-private:
+  private:
     std::map<std::string, Factory, std::less<>> factories_;
     std::map<std::type_index, std::string> names_;
 };

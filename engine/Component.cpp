@@ -10,7 +10,9 @@ namespace engine {
 
 Component::~Component() = default;
 
-Transform& Component::transform() const { return gameObject_->transform(); }
+Transform& Component::transform() const {
+    return gameObject_->transform();
+}
 
 std::string Component::Describe() const {
     const std::string type = ShortTypeName(typeid(*this));
@@ -18,7 +20,8 @@ std::string Component::Describe() const {
 }
 
 void Component::SetEnabled(bool enabled) {
-    if (enabled_ == enabled) return;
+    if (enabled_ == enabled)
+        return;
     if (gameObject_ && gameObject_->world()) {
         gameObject_->world()->SetComponentEnabled(*this, enabled);
     } else {
@@ -44,11 +47,13 @@ RoutineHandle Component::StartRoutine(Routine routine) {
 }
 
 void Component::StopRoutine(const RoutineHandle& handle) {
-    if (gameObject_ && gameObject_->world()) gameObject_->world()->scheduler().Stop(handle);
+    if (gameObject_ && gameObject_->world())
+        gameObject_->world()->scheduler().Stop(handle);
 }
 
 void Component::StopAllRoutines() {
-    if (gameObject_ && gameObject_->world()) gameObject_->world()->scheduler().StopAll(*this);
+    if (gameObject_ && gameObject_->world())
+        gameObject_->world()->scheduler().StopAll(*this);
 }
 
 void Component::Read(Fields&) {}
@@ -59,7 +64,8 @@ bool Component::InvokeHook(std::string_view name, const std::string& argument) {
         RegisterHooks(*hooks_);
     }
     const auto* hook = hooks_->Find(name);
-    if (!hook) return false;
+    if (!hook)
+        return false;
     (*hook)(argument);
     return true;
 }

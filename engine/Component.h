@@ -19,7 +19,7 @@ class Transform;
 class Fields;
 
 class Component : public Object {
-public:
+  public:
     ~Component() override;
 
     GameObject& gameObject() const { return *gameObject_; }
@@ -44,7 +44,8 @@ public:
     Ref<T> GetComponentInParent() const;
 
     // Lifecycle hooks, in the order an object meets them.
-    virtual void Awake() {}  // at creation, before the creator goes on (first activation if inactive)
+    virtual void Awake() {
+    }  // at creation, before the creator goes on (first activation if inactive)
     virtual void OnEnable() {}
     virtual void Start() {}  // once, before the first frame update
     virtual void FixedUpdate() {}
@@ -62,7 +63,7 @@ public:
     // hook propagates to the caller's guard.
     bool InvokeHook(std::string_view name, const std::string& argument = {});
 
-private:
+  private:
     friend class GameObject;
     friend class World;
     friend class Scheduler;

@@ -43,8 +43,10 @@ std::string EscapePointerToken(std::string_view key) {
 }
 
 const char* JsonTypeName(const nlohmann::json& value) {
-    if (value.is_number_integer()) return "an integer";
-    if (value.is_number()) return "a number";
+    if (value.is_number_integer())
+        return "an integer";
+    if (value.is_number())
+        return "a number";
     return value.type_name();
 }
 }  // namespace
@@ -52,7 +54,9 @@ const char* JsonTypeName(const nlohmann::json& value) {
 Fields::Fields(const nlohmann::json& object, std::string pointer, FieldContext& context)
     : object_(object), pointer_(std::move(pointer)), context_(context) {}
 
-bool Fields::Has(std::string_view key) const { return object_.find(key) != object_.end(); }
+bool Fields::Has(std::string_view key) const {
+    return object_.find(key) != object_.end();
+}
 
 std::string Fields::PointerOf(std::string_view key) const {
     return pointer_ + "/" + EscapePointerToken(key);
@@ -61,19 +65,24 @@ std::string Fields::PointerOf(std::string_view key) const {
 std::vector<std::string> Fields::Unread(const std::vector<std::string>& ignored) const {
     std::vector<std::string> unread;
     for (const auto& [key, value] : object_.items()) {
-        if (std::find(used_.begin(), used_.end(), key) != used_.end()) continue;
-        if (std::find(ignored.begin(), ignored.end(), key) != ignored.end()) continue;
+        if (std::find(used_.begin(), used_.end(), key) != used_.end())
+            continue;
+        if (std::find(ignored.begin(), ignored.end(), key) != ignored.end())
+            continue;
         unread.push_back(key);
     }
     return unread;
 }
 
-void Fields::WrongType(const std::string& pointer, const char* expected, const nlohmann::json& value) {
-    throw ContentError(pointer, std::string("expected ") + expected + ", got " + JsonTypeName(value));
+void Fields::WrongType(const std::string& pointer, const char* expected,
+                       const nlohmann::json& value) {
+    throw ContentError(pointer,
+                       std::string("expected ") + expected + ", got " + JsonTypeName(value));
 }
 
 float Fields::Number(const nlohmann::json& value, const std::string& pointer) {
-    if (!value.is_number()) WrongType(pointer, "a number", value);
+    if (!value.is_number())
+        WrongType(pointer, "a number", value);
     return value.get<float>();
 }
 
@@ -83,7 +92,7 @@ namespace {
 
 struct Scope {
     bool isTemplate = false;
-    GameObject* templateRoot = nullptr;  // paths in a template start at its root
+    GameObject* templateRoot = nullptr;   // paths in a template start at its root
     std::vector<GameObject*> sceneRoots;  // paths in a scene start at one of its roots
     // For a template copy placed in another file: where it was placed, so that a fault found
     // later names the place in that file.
@@ -104,20 +113,25 @@ struct PendingReference {
 }  // namespace
 
 class FileBuilder final : public FieldContext {
-public:
-    FileBuilder(ContentLoader& loader, std::string file) : loader_(loader), file_(std::move(file)) {}
+  public:
+    FileBuilder(ContentLoader& loader, std::string file)
+        : loader_(loader), file_(std::move(file)) {}
 
     ContentLoader::Built built;
 
     void BuildScene(const nlohmann::json& document) {
-        if (!document.is_object()) throw ContentError("", "a scene file holds an object");
+        if (!document.is_object())
+            throw ContentError("", "a scene file holds an object");
         RejectUnknownKeys(document, "", {"objects"});
         const auto objects = document.find("objects");
-        if (objects == document.end()) throw ContentError("", "missing field 'objects'");
-        if (!objects->is_array()) throw ContentError("/objects", "expected an array");
+        if (objects == document.end())
+            throw ContentError("", "missing field 'objects'");
+        if (!objects->is_array())
+            throw ContentError("/objects", "expected an array");
         Scope& scope = NewScope();
         for (std::size_t i = 0; i < objects->size(); ++i) {
-            GameObject& root = BuildObject((*objects)[i], "/objects/" + std::to_string(i), nullptr, scope);
+            GameObject& root =
+                BuildObject((*objects)[i], "/objects/" + std::to_string(i), nullptr, scope);
             scope.sceneRoots.push_back(&root);
         }
         Resolve();
@@ -144,11 +158,12 @@ public:
 
     std::shared_ptr<Asset> LoadAsset(std::string_view path, const std::string& pointer) override {
         auto asset = loader_.resources_.LoadAsset(path);
-        if (!asset) throw ContentError(pointer, "dangling reference: no asset '" + std::string(path) + "'");
+        if (!asset)
+            throw ContentError(pointer, "dangling reference: no asset '" + std::string(path) + "'");
         return asset;
     }
 
-private:
+  private:
     Scope& NewScope() {
         scopes_.push_back(std::make_unique<Scope>());
         return *scopes_.back();
@@ -157,12 +172,15 @@ private:
     static void RejectUnknownKeys(const nlohmann::json& object, const std::string& pointer,
                                   std::initializer_list<const char*> known) {
         for (const auto& [key, value] : object.items()) {
-            const bool isKnown = std::any_of(known.begin(), known.end(), [&](const char* k) { return key == k; });
-            if (!isKnown) throw ContentError(pointer + "/" + key, "unknown key '" + key + "'");
+            const bool isKnown =
+                std::any_of(known.begin(), known.end(), [&](const char* k) { return key == k; });
+            if (!isKnown)
+                throw ContentError(pointer + "/" + key, "unknown key '" + key + "'");
         }
     }
 
-    void ApplyObjectFields(const nlohmann::json& entry, const std::string& pointer, GameObject& object) {
+    void ApplyObjectFields(const nlohmann::json& entry, const std::string& pointer,
+                           GameObject& object) {
         Fields fields(entry, pointer, *this);
         std::string name = object.name();
         fields.Get("name", name);
@@ -172,7 +190,8 @@ private:
         object.activeSelf_ = active;
         int layer = object.layer();
         fields.Get("layer", layer);
-        if (layer < 0 || layer > 31) throw ContentError(pointer + "/layer", "layer must be 0 to 31");
+        if (layer < 0 || layer > 31)
+            throw ContentError(pointer + "/layer", "layer must be 0 to 31");
         object.layer_ = layer;
         std::string tag = object.tag();
         fields.Get("tag", tag);
@@ -191,38 +210,46 @@ private:
         t.SetLocalScale(v);
     }
 
-    GameObject& BuildObject(const nlohmann::json& entry, const std::string& pointer, GameObject* parent,
-                            Scope& scope) {
-        if (!entry.is_object()) throw ContentError(pointer, "expected an object");
+    GameObject& BuildObject(const nlohmann::json& entry, const std::string& pointer,
+                            GameObject* parent, Scope& scope) {
+        if (!entry.is_object())
+            throw ContentError(pointer, "expected an object");
         const auto templateName = entry.find("template");
         if (templateName != entry.end())
             return BuildTemplateInstance(entry, pointer, parent, *templateName, scope);
 
         RejectUnknownKeys(entry, pointer,
-                          {"name", "active", "layer", "tag", "position", "rotation", "scale", "components", "children"});
+                          {"name", "active", "layer", "tag", "position", "rotation", "scale",
+                           "components", "children"});
         if (!entry.contains("name") || !entry["name"].is_string())
             throw ContentError(pointer + "/name", "every object needs a name (a string)");
         auto owned = std::make_unique<GameObject>(entry["name"].get<std::string>());
         GameObject& object = *owned;
         built.push_back(std::move(owned));
-        if (parent) object.transform().SetParent(&parent->transform(), false);
-        if (scope.isTemplate && !scope.templateRoot) scope.templateRoot = &object;
+        if (parent)
+            object.transform().SetParent(&parent->transform(), false);
+        if (scope.isTemplate && !scope.templateRoot)
+            scope.templateRoot = &object;
         ApplyObjectFields(entry, pointer, object);
 
         Scope* previous = currentScope_;
         currentScope_ = &scope;
         if (const auto components = entry.find("components"); components != entry.end()) {
-            if (!components->is_array()) throw ContentError(pointer + "/components", "expected an array");
+            if (!components->is_array())
+                throw ContentError(pointer + "/components", "expected an array");
             for (std::size_t i = 0; i < components->size(); ++i) {
-                BuildComponent((*components)[i], pointer + "/components/" + std::to_string(i), object);
+                BuildComponent((*components)[i], pointer + "/components/" + std::to_string(i),
+                               object);
             }
         }
         currentScope_ = previous;
 
         if (const auto children = entry.find("children"); children != entry.end()) {
-            if (!children->is_array()) throw ContentError(pointer + "/children", "expected an array");
+            if (!children->is_array())
+                throw ContentError(pointer + "/children", "expected an array");
             for (std::size_t i = 0; i < children->size(); ++i) {
-                BuildObject((*children)[i], pointer + "/children/" + std::to_string(i), &object, scope);
+                BuildObject((*children)[i], pointer + "/children/" + std::to_string(i), &object,
+                            scope);
             }
         }
         return object;
@@ -231,14 +258,18 @@ private:
     GameObject& BuildTemplateInstance(const nlohmann::json& entry, const std::string& pointer,
                                       GameObject* parent, const nlohmann::json& nameValue,
                                       const Scope& outer) {
-        RejectUnknownKeys(entry, pointer, {"template", "name", "active", "layer", "tag", "position", "rotation", "scale"});
-        if (!nameValue.is_string()) throw ContentError(pointer + "/template", "expected a template name");
+        RejectUnknownKeys(
+            entry, pointer,
+            {"template", "name", "active", "layer", "tag", "position", "rotation", "scale"});
+        if (!nameValue.is_string())
+            throw ContentError(pointer + "/template", "expected a template name");
         const auto name = nameValue.get<std::string>();
         if (std::find(templateStack_.begin(), templateStack_.end(), name) != templateStack_.end())
             throw ContentError(pointer + "/template", "template '" + name + "' contains itself");
         std::string error;
         const nlohmann::json* document = loader_.LoadTemplateJson(name, error);
-        if (!document) throw ContentError(pointer + "/template", error);
+        if (!document)
+            throw ContentError(pointer + "/template", error);
 
         // The copy's own references resolve inside the copy.
         Scope& scope = NewScope();
@@ -260,14 +291,17 @@ private:
         return *built_root;
     }
 
-    void BuildComponent(const nlohmann::json& entry, const std::string& pointer, GameObject& object) {
-        if (!entry.is_object()) throw ContentError(pointer, "expected an object");
+    void BuildComponent(const nlohmann::json& entry, const std::string& pointer,
+                        GameObject& object) {
+        if (!entry.is_object())
+            throw ContentError(pointer, "expected an object");
         const auto className = entry.find("class");
         if (className == entry.end() || !className->is_string())
             throw ContentError(pointer + "/class", "every component needs a class (a string)");
         const auto name = className->get<std::string>();
         auto component = loader_.components_.Create(name);
-        if (!component) throw ContentError(pointer + "/class", "unknown class '" + name + "'");
+        if (!component)
+            throw ContentError(pointer + "/class", "unknown class '" + name + "'");
         Fields fields(entry, pointer, *this);
         bool enabled = true;
         fields.Get("enabled", enabled);
@@ -282,17 +316,21 @@ private:
 
     GameObject* FindPath(const Scope& scope, std::string_view path) const {
         if (scope.isTemplate) {
-            if (path.empty() || path == ".") return scope.templateRoot;
+            if (path.empty() || path == ".")
+                return scope.templateRoot;
             Transform* t = scope.templateRoot->transform().Find(path);
             return t ? &t->gameObject() : nullptr;
         }
         const auto slash = path.find('/');
         const std::string_view rootName = path.substr(0, slash);
         for (GameObject* root : scope.sceneRoots) {
-            if (root->name() != rootName) continue;
-            if (slash == std::string_view::npos) return root;
+            if (root->name() != rootName)
+                continue;
+            if (slash == std::string_view::npos)
+                return root;
             Transform* t = root->transform().Find(path.substr(slash + 1));
-            if (t) return &t->gameObject();
+            if (t)
+                return &t->gameObject();
         }
         return nullptr;
     }
@@ -421,19 +459,22 @@ bool ContentLoader::HasTemplate(std::string_view name) const {
 }
 
 const nlohmann::json* ContentLoader::LoadTemplateJson(std::string_view name, std::string& error) {
-    if (const auto it = templateCache_.find(name); it != templateCache_.end()) return &it->second;
+    if (const auto it = templateCache_.find(name); it != templateCache_.end())
+        return &it->second;
     if (!HasTemplate(name)) {
         error = "dangling reference: no template '" + std::string(name) + "'";
         return nullptr;
     }
     auto document = ReadJson(TemplatePath(name), error);
-    if (!document) return nullptr;
+    if (!document)
+        return nullptr;
     return &templateCache_.emplace(std::string(name), std::move(*document)).first->second;
 }
 
 std::optional<ContentLoader::Built> ContentLoader::BuildScene(std::string_view name) {
     if (!HasScene(name)) {
-        Log::Error("scene '" + std::string(name) + "' not found (" + ScenePath(name).string() + ")");
+        Log::Error("scene '" + std::string(name) + "' not found (" + ScenePath(name).string() +
+                   ")");
         return std::nullopt;
     }
     std::string error;
@@ -455,12 +496,14 @@ std::optional<ContentLoader::Built> ContentLoader::BuildTemplate(std::string_vie
         return std::nullopt;
     }
     auto built = Build(*document, TemplatePath(name), true, std::string(name));
-    if (built && !built->empty()) built->front()->templateName_ = std::string(name);
+    if (built && !built->empty())
+        built->front()->templateName_ = std::string(name);
     return built;
 }
 
 std::optional<ContentLoader::Built> ContentLoader::Build(const nlohmann::json& document,
-                                                         const std::filesystem::path& file, bool isTemplate,
+                                                         const std::filesystem::path& file,
+                                                         bool isTemplate,
                                                          const std::string& templateName) {
     FileBuilder builder(*this, file.string());
     try {
@@ -471,7 +514,8 @@ std::optional<ContentLoader::Built> ContentLoader::Build(const nlohmann::json& d
         }
     } catch (const ContentError& e) {
         // Nothing of a bad file reaches the scene: the half-built objects go with the builder.
-        Log::Error(file.string() + ": " + (e.pointer().empty() ? "/" : e.pointer()) + ": " + e.what());
+        Log::Error(file.string() + ": " + (e.pointer().empty() ? "/" : e.pointer()) + ": " +
+                   e.what());
         return std::nullopt;
     }
     return std::move(builder.built);

@@ -36,17 +36,17 @@ class ContentLoader;
 
 // A fault in a content file, at a JSON pointer inside it.
 class ContentError : public std::runtime_error {
-public:
+  public:
     ContentError(std::string pointer, const std::string& message)
         : std::runtime_error(message), pointer_(std::move(pointer)) {}
     const std::string& pointer() const { return pointer_; }
 
-private:
+  private:
     std::string pointer_;
 };
 
 class ComponentRegistry {
-public:
+  public:
     using Factory = std::function<std::unique_ptr<Component>()>;
 
     template <class T>
@@ -59,7 +59,7 @@ public:
     // The registered name of a component's class, or "" when it has none.
     std::string NameOf(const std::type_info& type) const;
 
-private:
+  private:
     std::map<std::string, Factory, std::less<>> factories_;
     std::map<std::type_index, std::string> names_;
 };
@@ -73,7 +73,7 @@ struct TemplateRef {
 
 // Where fields are read: resolves what a field refers to.
 class FieldContext {
-public:
+  public:
     virtual ~FieldContext() = default;
     // Queues an object-path reference; it is resolved once the whole file is built.
     virtual void DeferObjectReference(const nlohmann::json& value, std::string pointer,
@@ -85,7 +85,7 @@ public:
 };
 
 class Fields {
-public:
+  public:
     Fields(const nlohmann::json& object, std::string pointer, FieldContext& context);
 
     bool Has(std::string_view key) const;
@@ -96,14 +96,16 @@ public:
     template <class T>
     void Get(std::string_view key, T& out) {
         const auto it = object_.find(key);
-        if (it == object_.end()) return;
+        if (it == object_.end())
+            return;
         used_.emplace_back(key);
         ReadValue(*it, PointerOf(key), out);
     }
     // Reads a field that must be present.
     template <class T>
     void Require(std::string_view key, T& out) {
-        if (!Has(key)) throw ContentError(pointer_, "missing field '" + std::string(key) + "'");
+        if (!Has(key))
+            throw ContentError(pointer_, "missing field '" + std::string(key) + "'");
         Get(key, out);
     }
     // Keys of the object that no Get or Require has read, other than the ignored ones.
@@ -112,7 +114,7 @@ public:
     template <class T>
     void ReadValue(const nlohmann::json& value, const std::string& pointer, T& out);
 
-private:
+  private:
     std::string PointerOf(std::string_view key) const;
     [[noreturn]] static void WrongType(const std::string& pointer, const char* expected,
                                        const nlohmann::json& value);
@@ -150,28 +152,34 @@ struct IsVector<std::vector<T>> : std::true_type {};
 template <class T>
 void Fields::ReadValue(const nlohmann::json& value, const std::string& pointer, T& out) {
     if constexpr (std::is_same_v<T, bool>) {
-        if (!value.is_boolean()) WrongType(pointer, "true or false", value);
+        if (!value.is_boolean())
+            WrongType(pointer, "true or false", value);
         out = value.get<bool>();
     } else if constexpr (std::is_enum_v<T>) {
-        if (!value.is_number_integer()) WrongType(pointer, "an integer", value);
+        if (!value.is_number_integer())
+            WrongType(pointer, "an integer", value);
         out = static_cast<T>(value.get<std::int64_t>());
     } else if constexpr (std::is_integral_v<T>) {
-        if (!value.is_number_integer()) WrongType(pointer, "an integer", value);
+        if (!value.is_number_integer())
+            WrongType(pointer, "an integer", value);
         // The parser keeps non-negative numbers unsigned; they may not fit a signed 64 bits.
-        const bool fits =
-            value.is_number_unsigned()
-                ? value.get<std::uint64_t>() <= static_cast<std::uint64_t>(std::numeric_limits<T>::max())
-                : value.get<std::int64_t>() >= static_cast<std::int64_t>(std::numeric_limits<T>::min()) &&
-                      (value.get<std::int64_t>() < 0 ||
-                       static_cast<std::uint64_t>(value.get<std::int64_t>()) <=
-                           static_cast<std::uint64_t>(std::numeric_limits<T>::max()));
-        if (!fits) throw ContentError(pointer, "integer " + value.dump() + " is out of range");
+        const bool fits = value.is_number_unsigned()
+                              ? value.get<std::uint64_t>() <=
+                                    static_cast<std::uint64_t>(std::numeric_limits<T>::max())
+                              : value.get<std::int64_t>() >=
+                                        static_cast<std::int64_t>(std::numeric_limits<T>::min()) &&
+                                    (value.get<std::int64_t>() < 0 ||
+                                     static_cast<std::uint64_t>(value.get<std::int64_t>()) <=
+                                         static_cast<std::uint64_t>(std::numeric_limits<T>::max()));
+        if (!fits)
+            throw ContentError(pointer, "integer " + value.dump() + " is out of range");
         out = value.is_number_unsigned() ? static_cast<T>(value.get<std::uint64_t>())
                                          : static_cast<T>(value.get<std::int64_t>());
     } else if constexpr (std::is_floating_point_v<T>) {
         out = static_cast<T>(Number(value, pointer));
     } else if constexpr (std::is_same_v<T, std::string>) {
-        if (!value.is_string()) WrongType(pointer, "a string", value);
+        if (!value.is_string())
+            WrongType(pointer, "a string", value);
         out = value.get<std::string>();
     } else if constexpr (std::is_same_v<T, glm::vec2>) {
         out = Vector<2>(value, pointer);
@@ -180,7 +188,8 @@ void Fields::ReadValue(const nlohmann::json& value, const std::string& pointer, 
     } else if constexpr (std::is_same_v<T, glm::vec4>) {
         out = Vector<4>(value, pointer);
     } else if constexpr (IsVector<T>::value) {
-        if (!value.is_array()) WrongType(pointer, "an array", value);
+        if (!value.is_array())
+            WrongType(pointer, "an array", value);
         out.clear();
         out.resize(value.size());
         for (std::size_t i = 0; i < value.size(); ++i) {
@@ -198,7 +207,8 @@ void Fields::ReadValue(const nlohmann::json& value, const std::string& pointer, 
                 value, pointer, [slot](GameObject* o, Component*) { *slot = Ref<GameObject>(o); },
                 nullptr, nullptr);
         } else {
-            static_assert(std::is_base_of_v<Component, Target>, "Ref fields name objects or components");
+            static_assert(std::is_base_of_v<Component, Target>,
+                          "Ref fields name objects or components");
             context_.DeferObjectReference(
                 value, pointer,
                 [slot](GameObject*, Component* c) {
@@ -218,7 +228,8 @@ void Fields::ReadValue(const nlohmann::json& value, const std::string& pointer, 
             out.name.clear();
             return;
         }
-        if (!value.is_string()) WrongType(pointer, "a template name", value);
+        if (!value.is_string())
+            WrongType(pointer, "a template name", value);
         const auto name = value.get<std::string>();
         if (!context_.HasTemplate(name))
             throw ContentError(pointer, "dangling reference: no template '" + name + "'");
@@ -229,20 +240,23 @@ void Fields::ReadValue(const nlohmann::json& value, const std::string& pointer, 
             out = nullptr;
             return;
         }
-        if (!value.is_string()) WrongType(pointer, "an asset path", value);
+        if (!value.is_string())
+            WrongType(pointer, "an asset path", value);
         auto asset = context_.LoadAsset(value.get<std::string>(), pointer);
         auto typed = std::dynamic_pointer_cast<Target>(asset);
         if (!typed)
             throw ContentError(pointer, "asset '" + value.get<std::string>() + "' is not a " +
                                             ShortTypeName<Target>());
         out = std::move(typed);
-    } else if constexpr (requires(T& t, Fields& f) { t.Read(f); }) {
-        if (!value.is_object()) WrongType(pointer, "an object", value);
+    } else if constexpr (requires(T & t, Fields & f) { t.Read(f); }) {
+        if (!value.is_object())
+            WrongType(pointer, "an object", value);
         Fields nested(value, pointer, context_);
         out.Read(nested);
         const auto unread = nested.Unread({});
         if (!unread.empty())
-            throw ContentError(pointer + "/" + unread.front(), "unknown field '" + unread.front() + "'");
+            throw ContentError(pointer + "/" + unread.front(),
+                               "unknown field '" + unread.front() + "'");
     } else {
         static_assert(sizeof(T) == 0, "no content reader for this field type");
     }
@@ -251,16 +265,20 @@ void Fields::ReadValue(const nlohmann::json& value, const std::string& pointer, 
 template <int N>
 glm::vec<N, float> Fields::Vector(const nlohmann::json& value, const std::string& pointer) {
     if (!value.is_array() || value.size() != static_cast<std::size_t>(N))
-        WrongType(pointer, N == 2 ? "an array of 2 numbers" : N == 3 ? "an array of 3 numbers" : "an array of 4 numbers",
+        WrongType(pointer,
+                  N == 2   ? "an array of 2 numbers"
+                  : N == 3 ? "an array of 3 numbers"
+                           : "an array of 4 numbers",
                   value);
     glm::vec<N, float> v;
-    for (int i = 0; i < N; ++i) v[i] = Number(value[static_cast<std::size_t>(i)], pointer + "/" + std::to_string(i));
+    for (int i = 0; i < N; ++i)
+        v[i] = Number(value[static_cast<std::size_t>(i)], pointer + "/" + std::to_string(i));
     return v;
 }
 
 // Builds scene objects from scene and template files; a bad file builds nothing.
 class ContentLoader {
-public:
+  public:
     ContentLoader(std::filesystem::path contentDir, const ComponentRegistry& components,
                   ResourceStore& resources);
 
@@ -277,7 +295,7 @@ public:
     std::filesystem::path TemplatePath(std::string_view name) const;
     const std::filesystem::path& contentDir() const { return contentDir_; }
 
-private:
+  private:
     const nlohmann::json* LoadTemplateJson(std::string_view name, std::string& error);
     std::optional<Built> Build(const nlohmann::json& document, const std::filesystem::path& file,
                                bool isTemplate, const std::string& templateName);

@@ -11,8 +11,8 @@ namespace engine {
 inline Ref<GameObject> Instantiate(std::string_view templateName, Transform* parent = nullptr) {
     return Runtime::Current().Instantiate(templateName, parent);
 }
-inline Ref<GameObject> Instantiate(std::string_view templateName, glm::vec3 position, glm::quat rotation,
-                                   Transform* parent = nullptr) {
+inline Ref<GameObject> Instantiate(std::string_view templateName, glm::vec3 position,
+                                   glm::quat rotation, Transform* parent = nullptr) {
     return Runtime::Current().Instantiate(templateName, position, rotation, parent);
 }
 // A copy of a template, handed back as its root's component of the template's type.
@@ -44,21 +44,29 @@ inline Ref<GameObject> InstantiateCopy(const GameObject& original, Transform* pa
     }
     const Transform& pose = original.transform();
     auto copy = Instantiate(original.templateName(), pose.position(), pose.rotation(), parent);
-    if (copy) copy->transform().SetLocalScale(pose.localScale());
+    if (copy)
+        copy->transform().SetLocalScale(pose.localScale());
     return copy;
 }
 
 // Takes effect at the end of the frame, so code running on the object finishes safely.
-inline void Destroy(GameObject& object) { Runtime::Current().world().Destroy(object); }
-inline void Destroy(Component& component) { Runtime::Current().world().Destroy(component); }
+inline void Destroy(GameObject& object) {
+    Runtime::Current().world().Destroy(object);
+}
+inline void Destroy(Component& component) {
+    Runtime::Current().world().Destroy(component);
+}
 template <class T>
 void Destroy(const Ref<T>& object) {
-    if (T* o = object.TryGet()) Destroy(*o);
+    if (T* o = object.TryGet())
+        Destroy(*o);
 }
 inline void Destroy(const Object& object, float delaySeconds) {
     Runtime::Current().world().Destroy(object, delaySeconds);
 }
-inline void DontDestroyOnLoad(GameObject& object) { Runtime::Current().world().MarkSurvivesSceneLoads(object); }
+inline void DontDestroyOnLoad(GameObject& object) {
+    Runtime::Current().world().MarkSurvivesSceneLoads(object);
+}
 
 template <class T>
 Ref<T> FindObjectOfType(bool includeInactive = false) {
@@ -70,7 +78,9 @@ std::vector<Ref<T>> FindObjectsOfType(bool includeInactive = false) {
 }
 
 struct SceneManager {
-    static void LoadScene(std::string name) { Runtime::Current().RequestSceneLoad(std::move(name)); }
+    static void LoadScene(std::string name) {
+        Runtime::Current().RequestSceneLoad(std::move(name));
+    }
     static const std::string& GetActiveSceneName() { return Runtime::Current().activeSceneName(); }
 };
 
@@ -98,6 +108,8 @@ struct Resources {
 };
 
 // The persistent settings store.
-inline SettingsStore& Settings() { return Runtime::Current().settings(); }
+inline SettingsStore& Settings() {
+    return Runtime::Current().settings();
+}
 
 }  // namespace engine

@@ -13,18 +13,23 @@ GameObject::GameObject(std::string name) : name_(std::move(name)) {
 }
 
 GameObject::~GameObject() {
-    for (auto& c : components_) c->MarkDestroyed();
+    for (auto& c : components_)
+        c->MarkDestroyed();
     MarkDestroyed();
 }
 
-bool GameObject::IsDestroyPending(const Component& component) { return component.destroyPending_; }
+bool GameObject::IsDestroyPending(const Component& component) {
+    return component.destroyPending_;
+}
 
 GameObject* GameObject::parentObject() const {
     Transform* parent = transform_->parent();
     return parent ? &parent->gameObject() : nullptr;
 }
 
-std::size_t GameObject::childCount() const { return transform_->children().size(); }
+std::size_t GameObject::childCount() const {
+    return transform_->children().size();
+}
 
 GameObject& GameObject::child(std::size_t index) const {
     return transform_->children()[index]->gameObject();
@@ -32,7 +37,8 @@ GameObject& GameObject::child(std::size_t index) const {
 
 bool GameObject::activeInHierarchy() const {
     for (const Transform* t = transform_; t; t = t->parent()) {
-        if (!t->gameObject().activeSelf_) return false;
+        if (!t->gameObject().activeSelf_)
+            return false;
     }
     return true;
 }
@@ -57,7 +63,8 @@ Component& GameObject::AddComponent(std::unique_ptr<Component> component) {
     component->gameObject_ = this;
     Component& added = *component;
     components_.push_back(std::move(component));
-    if (world_ && activeInHierarchy()) world_->EnableComponent(added);
+    if (world_ && activeInHierarchy())
+        world_->EnableComponent(added);
     return added;
 }
 

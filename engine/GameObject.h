@@ -16,7 +16,7 @@ class Transform;
 class World;
 
 class GameObject final : public Object {
-public:
+  public:
     explicit GameObject(std::string name);
     ~GameObject() override;
 
@@ -70,7 +70,7 @@ public:
     std::size_t childCount() const;
     GameObject& child(std::size_t index) const;
 
-private:
+  private:
     friend class World;
     friend class Component;
     friend class FileBuilder;
@@ -99,8 +99,10 @@ namespace engine {
 template <class T>
 Ref<T> GameObject::GetComponent() const {
     for (const auto& c : components_) {
-        if (IsDestroyPending(*c)) continue;
-        if (auto* match = dynamic_cast<T*>(c.get())) return Ref<T>(match);
+        if (IsDestroyPending(*c))
+            continue;
+        if (auto* match = dynamic_cast<T*>(c.get()))
+            return Ref<T>(match);
     }
     return {};
 }
@@ -109,18 +111,23 @@ template <class T>
 std::vector<Ref<T>> GameObject::GetComponents() const {
     std::vector<Ref<T>> found;
     for (const auto& c : components_) {
-        if (IsDestroyPending(*c)) continue;
-        if (auto* match = dynamic_cast<T*>(c.get())) found.emplace_back(match);
+        if (IsDestroyPending(*c))
+            continue;
+        if (auto* match = dynamic_cast<T*>(c.get()))
+            found.emplace_back(match);
     }
     return found;
 }
 
 template <class T>
 Ref<T> GameObject::GetComponentInChildren(bool includeInactive) const {
-    if (!includeInactive && !activeInHierarchy()) return {};
-    if (auto found = GetComponent<T>()) return found;
+    if (!includeInactive && !activeInHierarchy())
+        return {};
+    if (auto found = GetComponent<T>())
+        return found;
     for (std::size_t i = 0; i < childCount(); ++i) {
-        if (auto found = child(i).GetComponentInChildren<T>(includeInactive)) return found;
+        if (auto found = child(i).GetComponentInChildren<T>(includeInactive))
+            return found;
     }
     return {};
 }
@@ -128,10 +135,13 @@ Ref<T> GameObject::GetComponentInChildren(bool includeInactive) const {
 template <class T>
 std::vector<Ref<T>> GameObject::GetComponentsInChildren(bool includeInactive) const {
     std::vector<Ref<T>> found;
-    if (!includeInactive && !activeInHierarchy()) return found;
-    for (auto& c : GetComponents<T>()) found.push_back(c);
+    if (!includeInactive && !activeInHierarchy())
+        return found;
+    for (auto& c : GetComponents<T>())
+        found.push_back(c);
     for (std::size_t i = 0; i < childCount(); ++i) {
-        for (auto& c : child(i).GetComponentsInChildren<T>(includeInactive)) found.push_back(c);
+        for (auto& c : child(i).GetComponentsInChildren<T>(includeInactive))
+            found.push_back(c);
     }
     return found;
 }
@@ -139,7 +149,8 @@ std::vector<Ref<T>> GameObject::GetComponentsInChildren(bool includeInactive) co
 template <class T>
 Ref<T> GameObject::GetComponentInParent() const {
     for (const GameObject* o = this; o != nullptr; o = o->parentObject()) {
-        if (auto found = o->GetComponent<T>()) return found;
+        if (auto found = o->GetComponent<T>())
+            return found;
     }
     return {};
 }

@@ -9,7 +9,7 @@
 namespace engine {
 
 class HookTable {
-public:
+  public:
     using Hook = std::function<void(const std::string& argument)>;
 
     void Add(std::string name, std::function<void()> hook) {
@@ -21,7 +21,7 @@ public:
         return it == hooks_.end() ? nullptr : &it->second;
     }
 
-private:
+  private:
     std::map<std::string, Hook, std::less<>> hooks_;
 };
 

@@ -13,7 +13,7 @@ namespace engine {
 using HostValue = std::variant<std::monostate, bool, int, std::string>;
 
 class HostActivity {
-public:
+  public:
     virtual ~HostActivity() = default;
     // Calls a method of the host; a query's answer comes back, an action's is empty.
     virtual HostValue Call(std::string_view method, const std::vector<HostValue>& arguments) = 0;

@@ -15,13 +15,15 @@ LogConsole* current = nullptr;
 void LogConsole::Write(LogLevel level, std::string_view text) {
     lines_.push_back({level, std::string(text)});
     // Lines are part of what the game shows: written exactly as given, whatever the level.
-    if (echo_) std::fprintf(stderr, "%.*s\n", static_cast<int>(text.size()), text.data());
+    if (echo_)
+        std::fprintf(stderr, "%.*s\n", static_cast<int>(text.size()), text.data());
 }
 
 std::size_t LogConsole::Count(LogLevel level, std::string_view text) const {
     std::size_t n = 0;
     for (const auto& line : lines_) {
-        if (line.level == level && line.text == text) ++n;
+        if (line.level == level && line.text == text)
+            ++n;
     }
     return n;
 }
@@ -29,18 +31,29 @@ std::size_t LogConsole::Count(LogLevel level, std::string_view text) const {
 std::size_t LogConsole::CountContaining(LogLevel level, std::string_view fragment) const {
     std::size_t n = 0;
     for (const auto& line : lines_) {
-        if (line.level == level && line.text.find(fragment) != std::string::npos) ++n;
+        if (line.level == level && line.text.find(fragment) != std::string::npos)
+            ++n;
     }
     return n;
 }
 
-LogConsole& CurrentLogConsole() { return current ? *current : DefaultConsole(); }
-void SetCurrentLogConsole(LogConsole* console) { current = console; }
+LogConsole& CurrentLogConsole() {
+    return current ? *current : DefaultConsole();
+}
+void SetCurrentLogConsole(LogConsole* console) {
+    current = console;
+}
 
 namespace Log {
-void Info(std::string_view text) { CurrentLogConsole().Write(LogLevel::Info, text); }
-void Warning(std::string_view text) { CurrentLogConsole().Write(LogLevel::Warning, text); }
-void Error(std::string_view text) { CurrentLogConsole().Write(LogLevel::Error, text); }
+void Info(std::string_view text) {
+    CurrentLogConsole().Write(LogLevel::Info, text);
+}
+void Warning(std::string_view text) {
+    CurrentLogConsole().Write(LogLevel::Warning, text);
+}
+void Error(std::string_view text) {
+    CurrentLogConsole().Write(LogLevel::Error, text);
+}
 }  // namespace Log
 
 }  // namespace engine

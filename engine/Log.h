@@ -15,7 +15,7 @@ struct LogLine {
 };
 
 class LogConsole {
-public:
+  public:
     void Write(LogLevel level, std::string_view text);
     const std::vector<LogLine>& Lines() const { return lines_; }
     void Clear() { lines_.clear(); }
@@ -27,7 +27,7 @@ public:
     // Lines of a level whose text contains the fragment.
     std::size_t CountContaining(LogLevel level, std::string_view fragment) const;
 
-private:
+  private:
     std::vector<LogLine> lines_;
     bool echo_ = true;
 };

@@ -13,12 +13,17 @@ Object::Object() : control_(std::make_shared<ObjectControl>()) {
     control_->instanceId = nextInstanceId++;
 }
 
-Object::~Object() { MarkDestroyed(); }
+Object::~Object() {
+    MarkDestroyed();
+}
 
-std::string Object::Describe() const { return ShortTypeName(typeid(*this)); }
+std::string Object::Describe() const {
+    return ShortTypeName(typeid(*this));
+}
 
 void Object::MarkDestroyed() {
-    if (control_->object == nullptr) return;
+    if (control_->object == nullptr)
+        return;
     control_->description = Describe();
     control_->object = nullptr;
 }

@@ -16,7 +16,7 @@ struct ObjectControl {
 };
 
 class Object {
-public:
+  public:
     Object();
     Object(const Object&) = delete;
     Object& operator=(const Object&) = delete;
@@ -31,7 +31,7 @@ public:
     // Called by the engine when it destroys the object.
     void MarkDestroyed();
 
-private:
+  private:
     std::shared_ptr<ObjectControl> control_;
 };
 

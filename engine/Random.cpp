@@ -11,13 +11,16 @@ std::uint32_t RandomGenerator::Below(std::uint32_t bound) {
     const std::uint32_t limit = static_cast<std::uint32_t>(-bound) % bound;
     for (;;) {
         const std::uint32_t r = engine_();
-        if (r >= limit) return r % bound;
+        if (r >= limit)
+            return r % bound;
     }
 }
 
 int RandomGenerator::Range(int minInclusive, int maxExclusive) {
-    if (maxExclusive <= minInclusive) return minInclusive;
-    const auto span = static_cast<std::uint32_t>(static_cast<std::int64_t>(maxExclusive) - minInclusive);
+    if (maxExclusive <= minInclusive)
+        return minInclusive;
+    const auto span =
+        static_cast<std::uint32_t>(static_cast<std::int64_t>(maxExclusive) - minInclusive);
     return static_cast<int>(static_cast<std::int64_t>(minInclusive) + Below(span));
 }
 
@@ -26,12 +29,15 @@ float RandomGenerator::Value() {
     return static_cast<float>(engine_() >> 8) / static_cast<float>((1u << 24) - 1);
 }
 
-float RandomGenerator::Range(float min, float max) { return min + (max - min) * Value(); }
+float RandomGenerator::Range(float min, float max) {
+    return min + (max - min) * Value();
+}
 
 glm::vec3 RandomGenerator::InsideUnitSphere() {
     for (;;) {
         const glm::vec3 p(Range(-1.0f, 1.0f), Range(-1.0f, 1.0f), Range(-1.0f, 1.0f));
-        if (glm::dot(p, p) <= 1.0f) return p;
+        if (glm::dot(p, p) <= 1.0f)
+            return p;
     }
 }
 
@@ -39,7 +45,8 @@ glm::vec3 RandomGenerator::OnUnitSphere() {
     for (;;) {
         const glm::vec3 p = InsideUnitSphere();
         const float length = glm::length(p);
-        if (length > 1e-4f) return p / length;
+        if (length > 1e-4f)
+            return p / length;
     }
 }
 

@@ -8,7 +8,7 @@
 namespace engine {
 
 class RandomGenerator {
-public:
+  public:
     explicit RandomGenerator(std::uint32_t seed) : engine_(seed) {}
     void Seed(std::uint32_t seed) { engine_.seed(seed); }
 
@@ -21,7 +21,7 @@ public:
     glm::vec3 OnUnitSphere();
     glm::vec3 InsideUnitSphere();
 
-private:
+  private:
     std::uint32_t Below(std::uint32_t bound);  // uniform in [0, bound)
     std::mt19937 engine_;
 };

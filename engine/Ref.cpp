@@ -3,7 +3,8 @@
 namespace engine {
 
 void ThrowMissingReference(const ObjectControl* control, const std::string& type) {
-    if (control == nullptr) throw MissingReference("missing " + type + ": the reference is none");
+    if (control == nullptr)
+        throw MissingReference("missing " + type + ": the reference is none");
     throw MissingReference("missing " + type + ": " + control->description + " has been destroyed");
 }
 

@@ -14,7 +14,7 @@
 namespace engine {
 
 class MissingReference : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 
@@ -22,15 +22,15 @@ public:
 
 template <class T>
 class Ref {
-public:
+  public:
     Ref() = default;
     Ref(std::nullptr_t) {}
     Ref(T* object) : control_(object ? object->control() : nullptr), ptr_(object) {}
     Ref(T& object) : Ref(&object) {}
 
     template <class U>
-        requires std::is_convertible_v<U*, T*>
-    Ref(const Ref<U>& other) : control_(other.control_), ptr_(other ? other.ptr_ : nullptr) {}
+    requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& other)
+        : control_(other.control_), ptr_(other ? other.ptr_ : nullptr) {}
 
     explicit operator bool() const { return ptr_ != nullptr && control_->object != nullptr; }
 
@@ -38,7 +38,8 @@ public:
     T& operator*() const { return *Get(); }
     // The object, or MissingReference when it is none.
     T* Get() const {
-        if (!*this) ThrowMissingReference(control_.get(), ShortTypeName<T>());
+        if (!*this)
+            ThrowMissingReference(control_.get(), ShortTypeName<T>());
         return ptr_;
     }
     // The object, or nullptr: for code that tests before it uses.
@@ -48,7 +49,8 @@ public:
     template <class U>
     bool operator==(const Ref<U>& other) const {
         const bool a = static_cast<bool>(*this), b = static_cast<bool>(other);
-        if (!a || !b) return a == b;
+        if (!a || !b)
+            return a == b;
         return control_ == other.control_;
     }
     bool operator==(std::nullptr_t) const { return !*this; }
@@ -57,7 +59,7 @@ public:
     // Identity that ignores liveness, for keys in maps of objects.
     const ObjectControl* Identity() const { return control_.get(); }
 
-private:
+  private:
     template <class U>
     friend class Ref;
     std::shared_ptr<ObjectControl> control_;

@@ -26,12 +26,14 @@ namespace {
 
 // Store paths are authored, but some are built from outside values: never leave the store.
 bool IsSafeStorePath(std::string_view path) {
-    if (path.empty() || path.front() == '/' || path.find('\\') != std::string_view::npos) return false;
+    if (path.empty() || path.front() == '/' || path.find('\\') != std::string_view::npos)
+        return false;
     std::size_t start = 0;
     while (start <= path.size()) {
         const auto end = std::min(path.find('/', start), path.size());
         const auto segment = path.substr(start, end - start);
-        if (segment.empty() || segment == "." || segment == "..") return false;
+        if (segment.empty() || segment == "." || segment == "..")
+            return false;
         start = end + 1;
     }
     return true;
@@ -39,7 +41,8 @@ bool IsSafeStorePath(std::string_view path) {
 
 bool ReadFile(const std::filesystem::path& file, std::string& out) {
     std::ifstream in(file, std::ios::binary);
-    if (!in) return false;
+    if (!in)
+        return false;
     std::stringstream text;
     text << in.rdbuf();
     out = text.str();
@@ -49,14 +52,16 @@ bool ReadFile(const std::filesystem::path& file, std::string& out) {
 std::string StorePathOf(const std::filesystem::path& root, const std::filesystem::path& file) {
     auto relative = std::filesystem::relative(file, root).generic_string();
     const auto dot = relative.rfind('.');
-    if (dot != std::string::npos) relative.erase(dot);
+    if (dot != std::string::npos)
+        relative.erase(dot);
     return relative;
 }
 
 // Data assets may name templates and other assets, never scene objects.
 class AssetFieldContext final : public FieldContext {
-public:
-    AssetFieldContext(ResourceStore& store, const std::function<bool(std::string_view)>& hasTemplate)
+  public:
+    AssetFieldContext(ResourceStore& store,
+                      const std::function<bool(std::string_view)>& hasTemplate)
         : store_(store), hasTemplate_(hasTemplate) {}
 
     void DeferObjectReference(const nlohmann::json&, std::string pointer,
@@ -64,14 +69,17 @@ public:
                               std::function<bool(Component&)>) override {
         throw ContentError(std::move(pointer), "a data asset cannot refer to scene objects");
     }
-    bool HasTemplate(std::string_view name) const override { return hasTemplate_ && hasTemplate_(name); }
+    bool HasTemplate(std::string_view name) const override {
+        return hasTemplate_ && hasTemplate_(name);
+    }
     std::shared_ptr<Asset> LoadAsset(std::string_view path, const std::string& pointer) override {
         auto asset = store_.LoadAsset(path);
-        if (!asset) throw ContentError(pointer, "dangling reference: no asset '" + std::string(path) + "'");
+        if (!asset)
+            throw ContentError(pointer, "dangling reference: no asset '" + std::string(path) + "'");
         return asset;
     }
 
-private:
+  private:
     ResourceStore& store_;
     const std::function<bool(std::string_view)>& hasTemplate_;
 };
@@ -83,18 +91,22 @@ ResourceStore::ResourceStore(std::filesystem::path root, const AssetRegistry& re
 
 std::filesystem::path ResourceStore::FileFor(std::string_view path,
                                              std::initializer_list<const char*> extensions) const {
-    if (!IsSafeStorePath(path)) return {};
+    if (!IsSafeStorePath(path))
+        return {};
     for (const char* extension : extensions) {
         auto file = root_ / (std::string(path) + extension);
-        if (std::filesystem::is_regular_file(file)) return file;
+        if (std::filesystem::is_regular_file(file))
+            return file;
     }
     return {};
 }
 
 std::shared_ptr<TextAsset> ResourceStore::LoadText(std::string_view path) {
-    if (const auto it = textCache_.find(path); it != textCache_.end()) return it->second;
+    if (const auto it = textCache_.find(path); it != textCache_.end())
+        return it->second;
     const auto file = FileFor(path, {".txt", ".json", ".csv", ".bytes"});
-    if (file.empty()) return nullptr;
+    if (file.empty())
+        return nullptr;
     auto asset = std::make_shared<TextAsset>();
     if (!ReadFile(file, asset->text)) {
         Log::Error(file.string() + ": cannot be read");
@@ -108,9 +120,11 @@ std::shared_ptr<TextAsset> ResourceStore::LoadText(std::string_view path) {
 }
 
 std::shared_ptr<Texture> ResourceStore::LoadPicture(std::string_view path) {
-    if (const auto it = pictureCache_.find(path); it != pictureCache_.end()) return it->second;
+    if (const auto it = pictureCache_.find(path); it != pictureCache_.end())
+        return it->second;
     const auto file = FileFor(path, {".png"});
-    if (file.empty()) return nullptr;
+    if (file.empty())
+        return nullptr;
     int width = 0, height = 0, channels = 0;
     unsigned char* pixels = stbi_load(file.string().c_str(), &width, &height, &channels, 4);
     if (!pixels) {
@@ -130,14 +144,19 @@ std::shared_ptr<Texture> ResourceStore::LoadPicture(std::string_view path) {
 }
 
 std::shared_ptr<Asset> ResourceStore::LoadAsset(std::string_view path) {
-    if (const auto it = dataCache_.find(path); it != dataCache_.end()) return it->second;
-    if (const auto file = FileFor(path, {".asset"}); !file.empty()) return LoadDataAsset(std::string(path), file);
-    if (auto text = LoadText(path)) return text;
+    if (const auto it = dataCache_.find(path); it != dataCache_.end())
+        return it->second;
+    if (const auto file = FileFor(path, {".asset"}); !file.empty())
+        return LoadDataAsset(std::string(path), file);
+    if (auto text = LoadText(path))
+        return text;
     return LoadPicture(path);
 }
 
-std::shared_ptr<Asset> ResourceStore::LoadDataAsset(const std::string& path, const std::filesystem::path& file) {
-    if (const auto it = dataCache_.find(path); it != dataCache_.end()) return it->second;
+std::shared_ptr<Asset> ResourceStore::LoadDataAsset(const std::string& path,
+                                                    const std::filesystem::path& file) {
+    if (const auto it = dataCache_.find(path); it != dataCache_.end())
+        return it->second;
     if (loading_.count(path)) {
         Log::Error(file.string() + ": refers to itself through other assets");
         return nullptr;
@@ -157,22 +176,26 @@ std::shared_ptr<Asset> ResourceStore::LoadDataAsset(const std::string& path, con
     loading_.insert(path);
     std::shared_ptr<Asset> asset;
     try {
-        if (!document.is_object()) throw ContentError("", "a data asset holds an object");
+        if (!document.is_object())
+            throw ContentError("", "a data asset holds an object");
         const auto className = document.find("class");
         if (className == document.end() || !className->is_string())
             throw ContentError("/class", "every data asset needs a class (a string)");
         asset = registry_.Create(className->get<std::string>());
-        if (!asset) throw ContentError("/class", "unknown class '" + className->get<std::string>() + "'");
+        if (!asset)
+            throw ContentError("/class", "unknown class '" + className->get<std::string>() + "'");
         asset->name_ = file.stem().string();
         asset->path_ = path;
         AssetFieldContext context(*this, hasTemplate_);
         Fields fields(document, "", context);
         asset->Read(fields);
         const auto unread = fields.Unread({"class"});
-        if (!unread.empty()) throw ContentError("/" + unread.front(), "unknown field '" + unread.front() + "'");
+        if (!unread.empty())
+            throw ContentError("/" + unread.front(), "unknown field '" + unread.front() + "'");
     } catch (const ContentError& e) {
         loading_.erase(path);
-        Log::Error(file.string() + ": " + (e.pointer().empty() ? "/" : e.pointer()) + ": " + e.what());
+        Log::Error(file.string() + ": " + (e.pointer().empty() ? "/" : e.pointer()) + ": " +
+                   e.what());
         return nullptr;
     }
     loading_.erase(path);
@@ -183,10 +206,12 @@ std::shared_ptr<Asset> ResourceStore::LoadDataAsset(const std::string& path, con
 
 std::vector<std::shared_ptr<Asset>> ResourceStore::LoadAllDataAssets(std::string_view folder) {
     std::vector<std::shared_ptr<Asset>> found;
-    if (!folder.empty() && !IsSafeStorePath(folder)) return found;
+    if (!folder.empty() && !IsSafeStorePath(folder))
+        return found;
     const auto dir = folder.empty() ? root_ : root_ / std::string(folder);
     std::error_code ec;
-    if (!std::filesystem::is_directory(dir, ec)) return found;
+    if (!std::filesystem::is_directory(dir, ec))
+        return found;
     // By store path, as the assets name themselves: file names with extensions sort otherwise.
     std::vector<std::pair<std::string, std::filesystem::path>> files;
     for (auto it = std::filesystem::recursive_directory_iterator(dir, ec);

@@ -16,7 +16,7 @@
 namespace engine {
 
 class ResourceStore {
-public:
+  public:
     ResourceStore(std::filesystem::path root, const AssetRegistry& registry);
 
     // Lets template fields of data assets be checked against the content's templates.
@@ -46,7 +46,8 @@ public:
     std::vector<std::shared_ptr<T>> LoadAll(std::string_view folder) {
         std::vector<std::shared_ptr<T>> found;
         for (auto& asset : LoadAllDataAssets(folder)) {
-            if (auto typed = std::dynamic_pointer_cast<T>(asset)) found.push_back(std::move(typed));
+            if (auto typed = std::dynamic_pointer_cast<T>(asset))
+                found.push_back(std::move(typed));
         }
         return found;
     }
@@ -54,11 +55,13 @@ public:
 
     const std::filesystem::path& root() const { return root_; }
 
-private:
-    std::shared_ptr<Asset> LoadDataAsset(const std::string& path, const std::filesystem::path& file);
+  private:
+    std::shared_ptr<Asset> LoadDataAsset(const std::string& path,
+                                         const std::filesystem::path& file);
     // The file of a store path with one of the extensions; empty when there is none or the path
     // leaves the store.
-    std::filesystem::path FileFor(std::string_view path, std::initializer_list<const char*> extensions) const;
+    std::filesystem::path FileFor(std::string_view path,
+                                  std::initializer_list<const char*> extensions) const;
 
     std::filesystem::path root_;
     const AssetRegistry& registry_;

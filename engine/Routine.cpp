@@ -7,31 +7,36 @@ namespace engine {
 
 Routine& Routine::operator=(Routine&& other) noexcept {
     if (this != &other) {
-        if (handle_) handle_.destroy();
+        if (handle_)
+            handle_.destroy();
         handle_ = std::exchange(other.handle_, {});
     }
     return *this;
 }
 
 Routine::~Routine() {
-    if (handle_) handle_.destroy();
+    if (handle_)
+        handle_.destroy();
 }
 
 void Routine::promise_type::unhandled_exception() noexcept {
-    if (task) task->failure = std::current_exception();
+    if (task)
+        task->failure = std::current_exception();
 }
 
 std::coroutine_handle<> Routine::FinalAwaiter::await_suspend(Handle finished) noexcept {
     auto& promise = finished.promise();
     RoutineTask* task = promise.task;
     // A failure ends the whole nested chain: the awaiting routines never resume.
-    if (task == nullptr || task->failure) return std::noop_coroutine();
+    if (task == nullptr || task->failure)
+        return std::noop_coroutine();
     if (promise.continuation) {
         const auto& caller = promise.continuation.promise().self;
         if (caller && caller->object == nullptr) {
             // The awaiting routine's object died while this one ran: the chain ends here.
             task->failure = std::make_exception_ptr(
-                MissingReference("missing " + caller->description + ": it was destroyed while a routine it awaited ran"));
+                MissingReference("missing " + caller->description +
+                                 ": it was destroyed while a routine it awaited ran"));
             return std::noop_coroutine();
         }
         task->leaf = promise.continuation;
@@ -45,7 +50,8 @@ std::coroutine_handle<> Routine::NestedAwaiter::await_suspend(Handle parent) noe
     RoutineTask* task = parent.promise().task;
     child.promise().task = task;
     child.promise().continuation = parent;
-    if (task) task->leaf = child;
+    if (task)
+        task->leaf = child;
     return child;
 }
 

@@ -10,15 +10,15 @@
 //   StartRoutine(Blink());  // the first step runs inside this call
 //
 // A routine belongs to the component that started it and dies with that component's object.
+#include <concepts>
 #include <coroutine>
 #include <cstdint>
 #include <exception>
 #include <functional>
 #include <memory>
 #include <string>
-#include <utility>
-#include <concepts>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "engine/Object.h"
@@ -30,7 +30,7 @@ class Scheduler;
 struct RoutineTask;
 
 class [[nodiscard]] Routine {
-public:
+  public:
     struct promise_type;
     using Handle = std::coroutine_handle<promise_type>;
 
@@ -49,9 +49,9 @@ public:
 
         promise_type() = default;
         template <class Self, class... Args>
-            requires requires(Self& s) {
-                { s.control() } -> std::convertible_to<const std::shared_ptr<ObjectControl>&>;
-            }
+        requires requires(Self& s) {
+            { s.control() } -> std::convertible_to<const std::shared_ptr<ObjectControl>&>;
+        }
         explicit promise_type(Self& owner, Args&...) : self(owner.control()) {}
         Routine get_return_object() noexcept { return Routine(Handle::from_promise(*this)); }
         std::suspend_always initial_suspend() const noexcept { return {}; }
@@ -75,7 +75,7 @@ public:
     bool valid() const { return static_cast<bool>(handle_); }
     NestedAwaiter operator co_await() && noexcept { return {handle_}; }
 
-private:
+  private:
     friend class Scheduler;
     explicit Routine(Handle handle) : handle_(handle) {}
     Handle handle_;
@@ -84,12 +84,12 @@ private:
 // Shared between a running routine and the handles to it.
 struct RoutineState {
     bool finished = false;
-    RoutineTask* task = nullptr;  // null once finished
+    RoutineTask* task = nullptr;                       // null once finished
     std::vector<std::weak_ptr<RoutineState>> waiters;  // routines awaiting this one's end
 };
 
 class RoutineHandle {
-public:
+  public:
     RoutineHandle() = default;
     explicit RoutineHandle(std::shared_ptr<RoutineState> state) : state_(std::move(state)) {}
     bool IsRunning() const { return state_ && !state_->finished; }
@@ -105,7 +105,7 @@ public:
     };
     Awaiter operator co_await() const noexcept { return {state_}; }
 
-private:
+  private:
     std::shared_ptr<RoutineState> state_;
 };
 
@@ -130,10 +130,16 @@ struct WaitFrame {
 };
 
 // Resumes on the first later frame at which this many scaled seconds have passed.
-inline WaitSeconds Wait(float seconds) { return {seconds}; }
+inline WaitSeconds Wait(float seconds) {
+    return {seconds};
+}
 // Resumes on the first later frame at which the condition holds (checked once a frame).
-inline WaitCondition WaitUntil(std::function<bool()> condition) { return {std::move(condition)}; }
-inline WaitFrame NextFrame() { return {}; }
+inline WaitCondition WaitUntil(std::function<bool()> condition) {
+    return {std::move(condition)};
+}
+inline WaitFrame NextFrame() {
+    return {};
+}
 
 enum class WaitKind { Ready, Seconds, Condition, Frame, Routine };
 

@@ -10,7 +10,8 @@ namespace {
 Runtime* current = nullptr;
 
 std::uint32_t SeedOf(const RuntimeOptions& options) {
-    if (options.seed) return *options.seed;
+    if (options.seed)
+        return *options.seed;
     return std::random_device{}();
 }
 }  // namespace
@@ -25,7 +26,8 @@ Runtime::Runtime(RuntimeOptions options)
       world_(scheduler_, time_),
       previous_(current) {
     log_.SetEcho(options_.echoLog);
-    resources_.SetTemplateLookup([this](std::string_view name) { return content_.HasTemplate(name); });
+    resources_.SetTemplateLookup(
+        [this](std::string_view name) { return content_.HasTemplate(name); });
     current = this;
     InstallBuiltIns(*this);
 }
@@ -38,14 +40,18 @@ Runtime::~Runtime() {
 }
 
 Runtime& Runtime::Current() {
-    if (!current) throw MissingReference("no engine runtime is running");
+    if (!current)
+        throw MissingReference("no engine runtime is running");
     return *current;
 }
 
-Runtime* Runtime::TryCurrent() { return current; }
+Runtime* Runtime::TryCurrent() {
+    return current;
+}
 
 bool Runtime::Boot(std::string_view firstScene) {
-    if (!LoadSceneNow(std::string(firstScene))) return false;
+    if (!LoadSceneNow(std::string(firstScene)))
+        return false;
     auto hooks = std::move(startHooks_);
     startHooks_.clear();
     for (auto& hook : hooks) {
@@ -79,27 +85,32 @@ bool Runtime::LoadSceneNow(const std::string& name) {
     const int previous = world_.activeSceneHandle();
     const int handle = world_.NewSceneHandle();
     world_.SetActiveScene(handle, name);
-    if (previous != 0) world_.UnloadScene(previous);
+    if (previous != 0)
+        world_.UnloadScene(previous);
     world_.Commit(std::move(*built), handle);
     return true;
 }
 
 Ref<GameObject> Runtime::Instantiate(std::string_view templateName, Transform* parent) {
     auto built = content_.BuildTemplate(templateName);
-    if (!built || built->empty()) return {};
+    if (!built || built->empty())
+        return {};
     GameObject& root = *built->front();
-    if (parent) root.transform().SetParent(parent, false);
+    if (parent)
+        root.transform().SetParent(parent, false);
     const int scene = parent ? parent->gameObject().sceneHandle() : world_.activeSceneHandle();
     world_.Commit(std::move(*built), scene);
     return Ref<GameObject>(&root);
 }
 
-Ref<GameObject> Runtime::Instantiate(std::string_view templateName, glm::vec3 position, glm::quat rotation,
-                                     Transform* parent) {
+Ref<GameObject> Runtime::Instantiate(std::string_view templateName, glm::vec3 position,
+                                     glm::quat rotation, Transform* parent) {
     auto built = content_.BuildTemplate(templateName);
-    if (!built || built->empty()) return {};
+    if (!built || built->empty())
+        return {};
     GameObject& root = *built->front();
-    if (parent) root.transform().SetParent(parent, false);
+    if (parent)
+        root.transform().SetParent(parent, false);
     root.transform().SetPosition(position);
     root.transform().SetRotation(rotation);
     const int scene = parent ? parent->gameObject().sceneHandle() : world_.activeSceneHandle();
@@ -109,13 +120,15 @@ Ref<GameObject> Runtime::Instantiate(std::string_view templateName, glm::vec3 po
 
 void Runtime::RunFixedSteps() {
     const float step = time_.fixedDeltaTime;
-    if (step <= 0.0f) return;
+    if (step <= 0.0f)
+        return;
     fixedAccumulator_ += time_.deltaTime;
     // A small tolerance so that 0.02 s frames give one step each despite float sums.
     while (fixedAccumulator_ + 1e-6 >= step) {
         fixedAccumulator_ -= step;
         world_.RunFixedUpdate();
-        for (auto& service : services_) service->FixedStep(step);
+        for (auto& service : services_)
+            service->FixedStep(step);
     }
 }
 
@@ -124,13 +137,16 @@ void Runtime::Step(float unscaledDelta) {
     world_.RunStarts();
     RunFixedSteps();
     DeliverHostMessages();
-    for (auto& service : services_) service->BeforeUpdate();
+    for (auto& service : services_)
+        service->BeforeUpdate();
     world_.RunUpdate();
     scheduler_.Step();
     world_.RunLateUpdate();
-    for (auto& service : services_) service->AfterLateUpdate();
+    for (auto& service : services_)
+        service->AfterLateUpdate();
     world_.EndOfFrame();
-    for (auto& service : services_) service->EndOfFrame();
+    for (auto& service : services_)
+        service->EndOfFrame();
     if (pendingScene_) {
         const std::string name = std::move(*pendingScene_);
         pendingScene_.reset();
@@ -151,7 +167,8 @@ void Runtime::DeliverHostMessages() {
             }
         }
         if (!target) {
-            Log::Warning("host message " + message.method + ": no object named '" + message.objectName + "'");
+            Log::Warning("host message " + message.method + ": no object named '" +
+                         message.objectName + "'");
             continue;
         }
         bool answered = false;
@@ -165,27 +182,33 @@ void Runtime::DeliverHostMessages() {
                 Log::Error(component.Describe() + " " + message.method + ": " + e.what());
             }
         }
-        if (!answered) Log::Warning("host message " + message.method + ": nothing on '" + message.objectName + "' answers it");
+        if (!answered)
+            Log::Warning("host message " + message.method + ": nothing on '" + message.objectName +
+                         "' answers it");
     }
 }
 
 void Runtime::RunFrames(int count) {
-    for (int i = 0; i < count && !quitRequested_; ++i) Step();
+    for (int i = 0; i < count && !quitRequested_; ++i)
+        Step();
 }
 
 void Runtime::RunFor(double seconds) {
     const double end = time_.time + seconds;
     // Guard against a time scale of 0, which would never reach the end.
-    const std::int64_t maxFrames =
-        static_cast<std::int64_t>(seconds / options_.frameDelta) + 2;
-    for (std::int64_t i = 0; i < maxFrames && time_.time + 1e-6 < end && !quitRequested_; ++i) Step();
+    const std::int64_t maxFrames = static_cast<std::int64_t>(seconds / options_.frameDelta) + 2;
+    for (std::int64_t i = 0; i < maxFrames && time_.time + 1e-6 < end && !quitRequested_; ++i)
+        Step();
 }
 
 bool Runtime::RunUntil(const std::function<bool()>& condition, double limitSeconds) {
-    const std::int64_t maxFrames = static_cast<std::int64_t>(limitSeconds / options_.frameDelta) + 1;
+    const std::int64_t maxFrames =
+        static_cast<std::int64_t>(limitSeconds / options_.frameDelta) + 1;
     for (std::int64_t i = 0; i < maxFrames; ++i) {
-        if (condition()) return true;
-        if (quitRequested_) return false;
+        if (condition())
+            return true;
+        if (quitRequested_)
+            return false;
         Step();
     }
     return condition();

@@ -26,24 +26,24 @@ namespace engine {
 
 struct RuntimeOptions {
     std::filesystem::path contentDir{};  // holds scenes/, templates/ and Resources/
-    std::filesystem::path dataDir{};     // the settings store's folder; empty keeps settings in memory
+    std::filesystem::path dataDir{};  // the settings store's folder; empty keeps settings in memory
     std::optional<std::uint32_t> seed{};  // none: a seed from the system
-    float frameDelta = 1.0f / 60.0f;    // the headless driver's fixed frame step
+    float frameDelta = 1.0f / 60.0f;      // the headless driver's fixed frame step
     bool echoLog = true;
 };
 
 // A platform service that takes part in every frame (physics, input, animation, audio, …).
 class Service {
-public:
+  public:
     virtual ~Service() = default;
     virtual void FixedStep(float /*fixedDeltaTime*/) {}  // after the components' FixedUpdate
-    virtual void BeforeUpdate() {}                        // input and the like
-    virtual void AfterLateUpdate() {}                     // animation, cameras, audio, drawing
+    virtual void BeforeUpdate() {}                       // input and the like
+    virtual void AfterLateUpdate() {}                    // animation, cameras, audio, drawing
     virtual void EndOfFrame() {}
 };
 
 class Runtime {
-public:
+  public:
     explicit Runtime(RuntimeOptions options);
     Runtime(const Runtime&) = delete;
     Runtime& operator=(const Runtime&) = delete;
@@ -76,12 +76,15 @@ public:
     template <class T>
     T* FindService() const {
         for (const auto& service : services_) {
-            if (auto* match = dynamic_cast<T*>(service.get())) return match;
+            if (auto* match = dynamic_cast<T*>(service.get()))
+                return match;
         }
         return nullptr;
     }
     // Runs once, after the first scene has loaded.
-    void AddApplicationStartHook(std::function<void()> hook) { startHooks_.push_back(std::move(hook)); }
+    void AddApplicationStartHook(std::function<void()> hook) {
+        startHooks_.push_back(std::move(hook));
+    }
 
     // Loads the first scene at once and runs the application-start hooks; false if it failed.
     bool Boot(std::string_view firstScene);
@@ -91,8 +94,8 @@ public:
 
     // Objects from templates; a bad or missing template gives none (after an error line).
     Ref<GameObject> Instantiate(std::string_view templateName, Transform* parent = nullptr);
-    Ref<GameObject> Instantiate(std::string_view templateName, glm::vec3 position, glm::quat rotation,
-                                Transform* parent = nullptr);
+    Ref<GameObject> Instantiate(std::string_view templateName, glm::vec3 position,
+                                glm::quat rotation, Transform* parent = nullptr);
 
     // One frame with the fixed step.
     void Step() { Step(options_.frameDelta); }
@@ -113,7 +116,7 @@ public:
     bool isDevicePlatform() const { return devicePlatform_; }
     void SetDevicePlatform(bool device) { devicePlatform_ = device; }
 
-private:
+  private:
     bool LoadSceneNow(const std::string& name);
     void RunFixedSteps();
     void DeliverHostMessages();

@@ -34,7 +34,8 @@ Scheduler::~Scheduler() {
 }
 
 RoutineHandle Scheduler::Start(Component& owner, Routine routine, std::string ownerName) {
-    if (!routine.valid()) return {};
+    if (!routine.valid())
+        return {};
     auto task = std::make_unique<RoutineTask>();
     task->scheduler = this;
     task->owner = &owner;
@@ -57,7 +58,8 @@ RoutineHandle Scheduler::Start(Component& owner, Routine routine, std::string ow
 const ObjectControl* Scheduler::DeadLink(const RoutineTask& task) {
     for (Routine::Handle h = task.leaf; h; h = h.promise().continuation) {
         const auto& self = h.promise().self;
-        if (self && self->object == nullptr) return self.get();
+        if (self && self->object == nullptr)
+            return self.get();
     }
     return nullptr;
 }
@@ -84,7 +86,8 @@ void Scheduler::Resume(RoutineTask& task) {
 }
 
 void Scheduler::End(RoutineTask& task, bool resumeWaitersNow) {
-    if (!task.state || task.state->finished) return;
+    if (!task.state || task.state->finished)
+        return;
     auto state = task.state;
     state->finished = true;
     state->task = nullptr;
@@ -102,27 +105,32 @@ void Scheduler::End(RoutineTask& task, bool resumeWaitersNow) {
 
     for (auto& weak : state->waiters) {
         auto waiter = weak.lock();
-        if (!waiter || !waiter->task || waiter->task->wait != WaitKind::Routine) continue;
+        if (!waiter || !waiter->task || waiter->task->wait != WaitKind::Routine)
+            continue;
         RoutineTask& next = *waiter->task;
         next.wait = WaitKind::Ready;
         // The awaiting routine goes on in the frame the awaited one ended in.
-        if (resumeWaitersNow && !next.running) Resume(next);
+        if (resumeWaitersNow && !next.running)
+            Resume(next);
     }
     state->waiters.clear();
 }
 
 void Scheduler::Stop(const RoutineHandle& handle) {
-    if (!handle.IsRunning()) return;
+    if (!handle.IsRunning())
+        return;
     RoutineTask& task = *handle.state()->task;
     task.stopped = true;
-    if (!task.running) End(task, false);
+    if (!task.running)
+        End(task, false);
 }
 
 void Scheduler::StopAll(Component& owner) {
     const auto tasks = owner.routines_;
     for (RoutineTask* task : tasks) {
         task->stopped = true;
-        if (!task->running) End(*task, false);
+        if (!task->running)
+            End(*task, false);
     }
 }
 
@@ -137,7 +145,8 @@ bool Scheduler::IsReady(RoutineTask& task) {
         case WaitKind::Seconds:
             return time_.frameCount > task.waitFrame && time_.time + kTimeEpsilon >= task.resumeAt;
         case WaitKind::Condition:
-            if (time_.frameCount <= task.waitFrame) return false;
+            if (time_.frameCount <= task.waitFrame)
+                return false;
             try {
                 return task.condition();
             } catch (...) {
@@ -156,24 +165,26 @@ void Scheduler::Step() {
     const std::size_t count = tasks_.size();
     for (std::size_t i = 0; i < count; ++i) {
         RoutineTask& task = *tasks_[i];
-        if (task.state->finished || task.running) continue;
-        if (IsReady(task) && !task.state->finished) Resume(task);
+        if (task.state->finished || task.running)
+            continue;
+        if (IsReady(task) && !task.state->finished)
+            Resume(task);
     }
     --stepping_;
     Collect();
 }
 
 void Scheduler::Collect() {
-    if (stepping_ > 0) return;
+    if (stepping_ > 0)
+        return;
     tasks_.erase(std::remove_if(tasks_.begin(), tasks_.end(),
                                 [](const auto& task) { return task->state->finished; }),
                  tasks_.end());
 }
 
 std::size_t Scheduler::RunningCount() const {
-    return static_cast<std::size_t>(std::count_if(tasks_.begin(), tasks_.end(), [](const auto& t) {
-        return !t->state->finished;
-    }));
+    return static_cast<std::size_t>(std::count_if(
+        tasks_.begin(), tasks_.end(), [](const auto& t) { return !t->state->finished; }));
 }
 
 }  // namespace engine

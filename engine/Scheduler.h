@@ -11,7 +11,7 @@
 namespace engine {
 
 class Scheduler {
-public:
+  public:
     explicit Scheduler(const TimeState& time) : time_(time) {}
     Scheduler(const Scheduler&) = delete;
     Scheduler& operator=(const Scheduler&) = delete;
@@ -27,7 +27,7 @@ public:
     std::size_t RunningCount() const;
     const TimeState& time() const { return time_; }
 
-private:
+  private:
     void Resume(RoutineTask& task);
     static const ObjectControl* DeadLink(const RoutineTask& task);
     void End(RoutineTask& task, bool resumeWaitersNow);

@@ -17,8 +17,8 @@ void Transform::SetLocalEulerAngles(glm::vec3 degrees) {
 }
 
 glm::mat4 Transform::localToWorldMatrix() const {
-    glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
-                      glm::scale(glm::mat4(1.0f), localScale_);
+    glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_) *
+                      glm::mat4_cast(localRotation_) * glm::scale(glm::mat4(1.0f), localScale_);
     return parent_ ? parent_->localToWorldMatrix() * local : local;
 }
 
@@ -39,8 +39,7 @@ void Transform::SetPosition(glm::vec3 world) {
 }
 
 void Transform::SetRotation(glm::quat world) {
-    localRotation_ =
-        glm::normalize(parent_ ? glm::inverse(parent_->rotation()) * world : world);
+    localRotation_ = glm::normalize(parent_ ? glm::inverse(parent_->rotation()) * world : world);
 }
 
 glm::vec3 Transform::TransformPoint(glm::vec3 local) const {
@@ -53,27 +52,32 @@ glm::vec3 Transform::InverseTransformPoint(glm::vec3 world) const {
 
 Transform& Transform::root() {
     Transform* t = this;
-    while (t->parent_) t = t->parent_;
+    while (t->parent_)
+        t = t->parent_;
     return *t;
 }
 
 Transform* Transform::GetChild(int index) const {
-    if (index < 0 || index >= childCount()) return nullptr;
+    if (index < 0 || index >= childCount())
+        return nullptr;
     return children_[static_cast<std::size_t>(index)];
 }
 
 int Transform::GetSiblingIndex() const {
-    if (!parent_) return 0;
+    if (!parent_)
+        return 0;
     const auto& siblings = parent_->children_;
     for (std::size_t i = 0; i < siblings.size(); ++i) {
-        if (siblings[i] == this) return static_cast<int>(i);
+        if (siblings[i] == this)
+            return static_cast<int>(i);
     }
     return 0;
 }
 
 bool Transform::IsChildOf(const Transform& ancestor) const {
     for (const Transform* t = this; t; t = t->parent_) {
-        if (t == &ancestor) return true;
+        if (t == &ancestor)
+            return true;
     }
     return false;
 }
@@ -91,37 +95,43 @@ Transform* Transform::Find(std::string_view path) const {
                 break;
             }
         }
-        if (!next) return nullptr;
+        if (!next)
+            return nullptr;
         current = next;
     }
     return const_cast<Transform*>(current);
 }
 
 void Transform::DetachFromParent() {
-    if (!parent_) return;
+    if (!parent_)
+        return;
     auto& siblings = parent_->children_;
     std::erase(siblings, this);
     parent_ = nullptr;
 }
 
 void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
-    if (newParent == parent_) return;
+    if (newParent == parent_)
+        return;
     // A parent cannot become its own descendant.
-    if (newParent && newParent->IsChildOf(*this)) return;
+    if (newParent && newParent->IsChildOf(*this))
+        return;
     const bool wasActive = gameObject().activeInHierarchy();
     const glm::vec3 worldPosition = position();
     const glm::quat worldRotation = rotation();
     const glm::vec3 worldScale = lossyScale();
     DetachFromParent();
     parent_ = newParent;
-    if (newParent) newParent->children_.push_back(this);
+    if (newParent)
+        newParent->children_.push_back(this);
     if (worldPositionStays) {
         SetPosition(worldPosition);
         SetRotation(worldRotation);
         const glm::vec3 parentScale = newParent ? newParent->lossyScale() : glm::vec3(1.0f);
         localScale_ = worldScale / parentScale;
     }
-    if (World* world = gameObject().world()) world->OnParentChanged(gameObject(), wasActive);
+    if (World* world = gameObject().world())
+        world->OnParentChanged(gameObject(), wasActive);
 }
 
 }  // namespace engine

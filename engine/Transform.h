@@ -11,7 +11,7 @@
 namespace engine {
 
 class Transform final : public Component {
-public:
+  public:
     ~Transform() override;
 
     glm::vec3 localPosition() const { return localPosition_; }
@@ -49,7 +49,7 @@ public:
     // A direct child by name, or a path of names "A/B/C"; nullptr when there is none.
     Transform* Find(std::string_view path) const;
 
-private:
+  private:
     friend class GameObject;
     friend class World;
     void DetachFromParent();

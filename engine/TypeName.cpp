@@ -15,7 +15,8 @@ std::string ShortTypeName(const std::type_info& type) {
     // Drop template arguments' namespaces too little to matter; strip the outer namespace only.
     const auto angle = name.find('<');
     const auto colons = name.rfind("::", angle);
-    if (colons != std::string::npos) name.erase(0, colons + 2);
+    if (colons != std::string::npos)
+        name.erase(0, colons + 2);
     return name;
 }
 

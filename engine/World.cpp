@@ -9,7 +9,8 @@
 namespace engine {
 
 namespace {
-// The description is built only when something goes wrong: this runs for every component every frame.
+// The description is built only when something goes wrong: this runs for every component every
+// frame.
 template <class Hook>
 void Call(Component& component, const char* hookName, Hook hook) {
     try {
@@ -24,25 +25,32 @@ void Call(Component& component, const char* hookName, Hook hook) {
 
 World::World(Scheduler& scheduler, const TimeState& time) : scheduler_(scheduler), time_(time) {}
 
-World::~World() { DestroyAll(); }
+World::~World() {
+    DestroyAll();
+}
 
 void World::Commit(std::vector<std::unique_ptr<GameObject>> objects, int sceneHandle) {
     std::vector<GameObject*> roots;
     std::unordered_set<const Transform*> inBatch;
-    for (const auto& object : objects) inBatch.insert(&object->transform());
+    for (const auto& object : objects)
+        inBatch.insert(&object->transform());
     for (auto& object : objects) {
         object->world_ = this;
         object->sceneHandle_ = sceneHandle;
         // A root of the batch is an object whose parent is not in the batch.
         Transform* parent = object->transform().parent();
-        if (!parent || !inBatch.count(parent)) roots.push_back(object.get());
+        if (!parent || !inBatch.count(parent))
+            roots.push_back(object.get());
     }
-    for (auto& object : objects) objects_.push_back(std::move(object));
-    for (GameObject* root : roots) ActivateTree(*root);
+    for (auto& object : objects)
+        objects_.push_back(std::move(object));
+    for (GameObject* root : roots)
+        ActivateTree(*root);
 }
 
 void World::QueueStart(Component& component) {
-    if (!component.started_) pendingStart_.emplace_back(&component);
+    if (!component.started_)
+        pendingStart_.emplace_back(&component);
 }
 
 void World::EnableComponent(Component& component) {
@@ -59,23 +67,28 @@ void World::EnableComponent(Component& component) {
 }
 
 void World::DisableComponent(Component& component) {
-    if (!component.enableCalled_) return;
+    if (!component.enableCalled_)
+        return;
     component.enableCalled_ = false;
     Call(component, "OnDisable", &Component::OnDisable);
 }
 
 void World::ActivateTree(GameObject& object) {
-    if (!object.activeInHierarchy() || object.world_ != this) return;
+    if (!object.activeInHierarchy() || object.world_ != this)
+        return;
     for (std::size_t i = 0; i < object.components_.size(); ++i) {
         EnableComponent(*object.components_[i]);
-        if (!object.activeInHierarchy()) return;  // a hook switched it off again
+        if (!object.activeInHierarchy())
+            return;  // a hook switched it off again
     }
     const auto children = object.transform().children();
-    for (Transform* child : children) ActivateTree(child->gameObject());
+    for (Transform* child : children)
+        ActivateTree(child->gameObject());
 }
 
 void World::DeactivateTree(GameObject& object, bool top) {
-    if (!top && !object.activeSelf_) return;  // it was inactive already
+    if (!top && !object.activeSelf_)
+        return;  // it was inactive already
     for (std::size_t i = 0; i < object.components_.size(); ++i) {
         Component& component = *object.components_[i];
         DisableComponent(component);
@@ -83,11 +96,13 @@ void World::DeactivateTree(GameObject& object, bool top) {
         scheduler_.StopAll(component);
     }
     const auto children = object.transform().children();
-    for (Transform* child : children) DeactivateTree(child->gameObject(), false);
+    for (Transform* child : children)
+        DeactivateTree(child->gameObject(), false);
 }
 
 void World::SetActive(GameObject& object, bool active) {
-    if (object.activeSelf_ == active) return;
+    if (object.activeSelf_ == active)
+        return;
     const bool wasActive = object.activeInHierarchy();
     object.activeSelf_ = active;
     const bool nowActive = object.activeInHierarchy();
@@ -100,8 +115,10 @@ void World::SetActive(GameObject& object, bool active) {
 
 void World::OnParentChanged(GameObject& object, bool wasActive) {
     const bool nowActive = object.activeInHierarchy();
-    if (!wasActive && nowActive) ActivateTree(object);
-    if (wasActive && !nowActive) DeactivateTree(object, true);
+    if (!wasActive && nowActive)
+        ActivateTree(object);
+    if (wasActive && !nowActive)
+        DeactivateTree(object, true);
     // Children follow their root's scene.
     const int handle = object.transform().root().gameObject().sceneHandle_;
     std::vector<GameObject*> stack{&object};
@@ -109,13 +126,15 @@ void World::OnParentChanged(GameObject& object, bool wasActive) {
         GameObject* o = stack.back();
         stack.pop_back();
         o->sceneHandle_ = handle;
-        for (Transform* c : o->transform().children()) stack.push_back(&c->gameObject());
+        for (Transform* c : o->transform().children())
+            stack.push_back(&c->gameObject());
     }
 }
 
 void World::SetComponentEnabled(Component& component, bool enabled) {
     component.enabled_ = enabled;
-    if (!component.gameObject().activeInHierarchy()) return;
+    if (!component.gameObject().activeInHierarchy())
+        return;
     if (enabled) {
         EnableComponent(component);
     } else {
@@ -125,18 +144,22 @@ void World::SetComponentEnabled(Component& component, bool enabled) {
 
 void World::MarkDestroyPending(GameObject& object) {
     object.destroyPending_ = true;
-    for (auto& c : object.components_) c->destroyPending_ = true;
-    for (Transform* child : object.transform().children()) MarkDestroyPending(child->gameObject());
+    for (auto& c : object.components_)
+        c->destroyPending_ = true;
+    for (Transform* child : object.transform().children())
+        MarkDestroyPending(child->gameObject());
 }
 
 void World::Destroy(GameObject& object) {
-    if (object.destroyPending_) return;
+    if (object.destroyPending_)
+        return;
     MarkDestroyPending(object);
     destroyQueue_.emplace_back(&object);
 }
 
 void World::Destroy(Component& component) {
-    if (component.destroyPending_) return;
+    if (component.destroyPending_)
+        return;
     if (&component == &component.gameObject().transform()) {
         Log::Error("a transform cannot be destroyed on its own; destroy " +
                    component.gameObject().Describe() + " instead");
@@ -158,7 +181,8 @@ void World::MarkSurvivesSceneLoads(GameObject& object) {
         GameObject* o = stack.back();
         stack.pop_back();
         o->sceneHandle_ = kPersistentScene;
-        for (Transform* c : o->transform().children()) stack.push_back(&c->gameObject());
+        for (Transform* c : o->transform().children())
+            stack.push_back(&c->gameObject());
     }
 }
 
@@ -173,7 +197,8 @@ void World::RunStarts() {
             pendingStart_.push_back(ref);  // it may yet be moved out of a dying tree
             continue;
         }
-        if (!component->isActiveAndEnabled()) continue;  // queued again when it is enabled
+        if (!component->isActiveAndEnabled())
+            continue;  // queued again when it is enabled
         component->started_ = true;
         Call(*component, "Start", &Component::Start);
     }
@@ -184,20 +209,29 @@ void World::RunPhase(const char* name, Hook hook) {
     const std::size_t count = objects_.size();
     for (std::size_t i = 0; i < count; ++i) {
         GameObject& object = *objects_[i];
-        if (!object.activeInHierarchy()) continue;
+        if (!object.activeInHierarchy())
+            continue;
         const auto& components = object.components();
         for (std::size_t j = 0; j < components.size(); ++j) {
             Component& c = *components[j];
-            if (!c.enabled_ || !c.started_) continue;
+            if (!c.enabled_ || !c.started_)
+                continue;
             Call(c, name, hook);
-            if (!object.activeInHierarchy()) break;
+            if (!object.activeInHierarchy())
+                break;
         }
     }
 }
 
-void World::RunFixedUpdate() { RunPhase("FixedUpdate", &Component::FixedUpdate); }
-void World::RunUpdate() { RunPhase("Update", &Component::Update); }
-void World::RunLateUpdate() { RunPhase("LateUpdate", &Component::LateUpdate); }
+void World::RunFixedUpdate() {
+    RunPhase("FixedUpdate", &Component::FixedUpdate);
+}
+void World::RunUpdate() {
+    RunPhase("Update", &Component::Update);
+}
+void World::RunLateUpdate() {
+    RunPhase("LateUpdate", &Component::LateUpdate);
+}
 
 void World::EndOfFrame() {
     // Delayed destruction whose time has come.
@@ -205,8 +239,10 @@ void World::EndOfFrame() {
         if (time_.time + 1e-5 >= delayed_[i].at) {
             Object* target = delayed_[i].target->object;
             delayed_.erase(delayed_.begin() + static_cast<std::ptrdiff_t>(i));
-            if (auto* go = dynamic_cast<GameObject*>(target)) Destroy(*go);
-            if (auto* c = dynamic_cast<Component*>(target)) Destroy(*c);
+            if (auto* go = dynamic_cast<GameObject*>(target))
+                Destroy(*go);
+            if (auto* c = dynamic_cast<Component*>(target))
+                Destroy(*c);
         } else {
             ++i;
         }
@@ -216,12 +252,14 @@ void World::EndOfFrame() {
         auto components = std::move(componentDestroyQueue_);
         componentDestroyQueue_.clear();
         for (auto& ref : components) {
-            if (Component* c = ref.TryGet()) DestroyComponentNow(*c);
+            if (Component* c = ref.TryGet())
+                DestroyComponentNow(*c);
         }
         auto objects = std::move(destroyQueue_);
         destroyQueue_.clear();
         for (auto& ref : objects) {
-            if (GameObject* o = ref.TryGet()) DestroyNow(*o);
+            if (GameObject* o = ref.TryGet())
+                DestroyNow(*o);
         }
     }
     // An object moved out from under a destroyed parent within the frame was not destroyed
@@ -241,7 +279,8 @@ void World::EndOfFrame() {
 void World::DestroyComponentNow(Component& component) {
     DisableComponent(component);
     scheduler_.StopAll(component);
-    if (component.awoken_) Call(component, "OnDestroy", &Component::OnDestroy);
+    if (component.awoken_)
+        Call(component, "OnDestroy", &Component::OnDestroy);
     component.MarkDestroyed();
     auto& list = component.gameObject().components_;
     for (auto it = list.begin(); it != list.end(); ++it) {
@@ -253,7 +292,8 @@ void World::DestroyComponentNow(Component& component) {
 }
 
 void World::DestroyNow(GameObject& object) {
-    if (object.control()->object == nullptr) return;
+    if (object.control()->object == nullptr)
+        return;
     // Depth first: the whole subtree is disabled, then told it is destroyed.
     std::vector<GameObject*> subtree;
     std::vector<GameObject*> stack{&object};
@@ -262,9 +302,11 @@ void World::DestroyNow(GameObject& object) {
         stack.pop_back();
         subtree.push_back(o);
         o->destroyPending_ = true;
-        for (auto& c : o->components_) c->destroyPending_ = true;
+        for (auto& c : o->components_)
+            c->destroyPending_ = true;
         const auto& children = o->transform().children();
-        for (auto it = children.rbegin(); it != children.rend(); ++it) stack.push_back(&(*it)->gameObject());
+        for (auto it = children.rbegin(); it != children.rend(); ++it)
+            stack.push_back(&(*it)->gameObject());
     }
     for (GameObject* o : subtree) {
         for (std::size_t i = 0; i < o->components_.size(); ++i) {
@@ -276,7 +318,8 @@ void World::DestroyNow(GameObject& object) {
         for (std::size_t i = 0; i < o->components_.size(); ++i) {
             Component& c = *o->components_[i];
             scheduler_.StopAll(c);  // routines an OnDestroy started on a dying object
-            if (c.awoken_) Call(c, "OnDestroy", &Component::OnDestroy);
+            if (c.awoken_)
+                Call(c, "OnDestroy", &Component::OnDestroy);
         }
     }
     object.transform().DetachFromParent();
@@ -291,7 +334,8 @@ void World::DestroyNow(GameObject& object) {
 }
 
 void World::FreeDestroyed() {
-    if (!anyFreed_) return;
+    if (!anyFreed_)
+        return;
     anyFreed_ = false;
     // Children are detached from their parents before the memory goes.
     std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) {
@@ -301,14 +345,16 @@ void World::FreeDestroyed() {
 
 void World::UnloadScene(int sceneHandle) {
     for (auto& object : objects_) {
-        if (object->sceneHandle_ == sceneHandle && !object->transform().parent()) Destroy(*object);
+        if (object->sceneHandle_ == sceneHandle && !object->transform().parent())
+            Destroy(*object);
     }
     EndOfFrame();
 }
 
 void World::DestroyAll() {
     for (auto& object : objects_) {
-        if (!object->transform().parent()) Destroy(*object);
+        if (!object->transform().parent())
+            Destroy(*object);
     }
     EndOfFrame();
     delayed_.clear();

@@ -12,7 +12,7 @@ namespace engine {
 class Scheduler;
 
 class World {
-public:
+  public:
     static constexpr int kPersistentScene = 1;  // objects marked to survive scene loads
 
     World(Scheduler& scheduler, const TimeState& time);
@@ -54,9 +54,12 @@ public:
     template <class T>
     Ref<T> FindObjectOfType(bool includeInactive = false) const {
         for (const auto& object : objects_) {
-            if (object->destroyPending_) continue;
-            if (!includeInactive && !object->activeInHierarchy()) continue;
-            if (auto found = object->GetComponent<T>()) return found;
+            if (object->destroyPending_)
+                continue;
+            if (!includeInactive && !object->activeInHierarchy())
+                continue;
+            if (auto found = object->GetComponent<T>())
+                return found;
         }
         return {};
     }
@@ -64,15 +67,18 @@ public:
     std::vector<Ref<T>> FindObjectsOfType(bool includeInactive = false) const {
         std::vector<Ref<T>> found;
         for (const auto& object : objects_) {
-            if (object->destroyPending_) continue;
-            if (!includeInactive && !object->activeInHierarchy()) continue;
-            for (auto& c : object->GetComponents<T>()) found.push_back(c);
+            if (object->destroyPending_)
+                continue;
+            if (!includeInactive && !object->activeInHierarchy())
+                continue;
+            for (auto& c : object->GetComponents<T>())
+                found.push_back(c);
         }
         return found;
     }
     GameObject* FindRoot(std::string_view name) const;
 
-private:
+  private:
     friend class GameObject;
     void ActivateTree(GameObject& object);
     void DeactivateTree(GameObject& object, bool top);

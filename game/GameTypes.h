@@ -9,10 +9,10 @@ namespace game {
 void RegisterGameTypes(engine::Runtime& runtime);
 
 // One per group of classes, each in its group's Register file.
-void RegisterMatchFlowTypes(engine::Runtime& runtime);     // rounds, units, body feedback
-void RegisterPillTypes(engine::Runtime& runtime);          // pill kinds, boxes, pills, pop-up sources
-void RegisterItemTypes(engine::Runtime& runtime);          // item kinds, items, slots, the item manager
-void RegisterOpponentTypes(engine::Runtime& runtime);      // the computer opponent
+void RegisterMatchFlowTypes(engine::Runtime& runtime);  // rounds, units, body feedback
+void RegisterPillTypes(engine::Runtime& runtime);       // pill kinds, boxes, pills, pop-up sources
+void RegisterItemTypes(engine::Runtime& runtime);      // item kinds, items, slots, the item manager
+void RegisterOpponentTypes(engine::Runtime& runtime);  // the computer opponent
 void RegisterPresentationTypes(engine::Runtime& runtime);  // cameras, screen effects, HUD
 void RegisterChannelTypes(engine::Runtime& runtime);       // the host bridge
 void RegisterShellTypes(engine::Runtime& runtime);         // scene flow and test keys

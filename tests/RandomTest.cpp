@@ -15,7 +15,8 @@ TEST(RandomGenerator, IntegerRangeExcludesTheTopAndCoversTheRest) {
         ASSERT_LT(n, 5);
         ++seen[static_cast<std::size_t>(n - 2)];
     }
-    for (int count : seen) EXPECT_GT(count, 800);
+    for (int count : seen)
+        EXPECT_GT(count, 800);
     // An empty or reversed range gives its bottom, as callers with empty lists expect.
     EXPECT_EQ(random.Range(4, 4), 4);
     EXPECT_EQ(random.Range(4, 1), 4);

@@ -9,7 +9,8 @@ namespace {
 
 bool HasHandler(const GameObject& object) {
     for (const auto& c : object.components()) {
-        if (dynamic_cast<PointerEnterHandler*>(c.get()) || dynamic_cast<PointerExitHandler*>(c.get()) ||
+        if (dynamic_cast<PointerEnterHandler*>(c.get()) ||
+            dynamic_cast<PointerExitHandler*>(c.get()) ||
             dynamic_cast<PointerDownHandler*>(c.get()) || dynamic_cast<PointerUpHandler*>(c.get()))
             return true;
     }
@@ -19,7 +20,8 @@ bool HasHandler(const GameObject& object) {
 // The object that hears the pointer for a hit on this one.
 Ref<GameObject> Listener(const Ref<GameObject>& hit) {
     for (GameObject* o = hit.TryGet(); o; o = o->parentObject()) {
-        if (HasHandler(*o)) return Ref<GameObject>(o);
+        if (HasHandler(*o))
+            return Ref<GameObject>(o);
     }
     return hit;
 }
@@ -27,12 +29,14 @@ Ref<GameObject> Listener(const Ref<GameObject>& hit) {
 template <class Handler, class Call>
 void Deliver(const Ref<GameObject>& target, const char* what, Call call) {
     GameObject* object = target.TryGet();
-    if (!object) return;
+    if (!object)
+        return;
     const std::size_t count = object->components().size();
     for (std::size_t i = 0; i < count && i < object->components().size(); ++i) {
         Component& component = *object->components()[i];
         auto* handler = dynamic_cast<Handler*>(&component);
-        if (!handler || !component.enabled()) continue;
+        if (!handler || !component.enabled())
+            continue;
         try {
             call(*handler);
         } catch (const std::exception& e) {
@@ -43,14 +47,23 @@ void Deliver(const Ref<GameObject>& target, const char* what, Call call) {
 
 }  // namespace
 
-void InputService::MovePointer(glm::vec2 screenPixels) { queued_.push_back({Event::Move, screenPixels}); }
-void InputService::PressPointer() { queued_.push_back({Event::Press}); }
-void InputService::ReleasePointer() { queued_.push_back({Event::Release}); }
-void InputService::PressKey(Key key) { queued_.push_back({Event::KeyPress, {}, key}); }
+void InputService::MovePointer(glm::vec2 screenPixels) {
+    queued_.push_back({Event::Move, screenPixels});
+}
+void InputService::PressPointer() {
+    queued_.push_back({Event::Press});
+}
+void InputService::ReleasePointer() {
+    queued_.push_back({Event::Release});
+}
+void InputService::PressKey(Key key) {
+    queued_.push_back({Event::KeyPress, {}, key});
+}
 
 glm::vec2 InputService::pointerPosition() const {
     if (lockState_ == CursorLockMode::Locked)
-        return glm::vec2(static_cast<float>(screen_.width) * 0.5f, static_cast<float>(screen_.height) * 0.5f);
+        return glm::vec2(static_cast<float>(screen_.width) * 0.5f,
+                         static_cast<float>(screen_.height) * 0.5f);
     return position_;
 }
 
@@ -64,19 +77,25 @@ void InputService::BeforeUpdate() {
 }
 
 void InputService::Hover(Ref<GameObject> target) {
-    if (target == hovered_) return;
+    if (target == hovered_)
+        return;
     const Ref<GameObject> previous = hovered_;
     hovered_ = target;
-    Deliver<PointerExitHandler>(previous, "OnPointerExit", [](PointerExitHandler& h) { h.OnPointerExit(); });
-    Deliver<PointerEnterHandler>(target, "OnPointerEnter", [](PointerEnterHandler& h) { h.OnPointerEnter(); });
+    Deliver<PointerExitHandler>(previous, "OnPointerExit",
+                                [](PointerExitHandler& h) { h.OnPointerExit(); });
+    Deliver<PointerEnterHandler>(target, "OnPointerEnter",
+                                 [](PointerEnterHandler& h) { h.OnPointerEnter(); });
 }
 
 void InputService::Dispatch(const std::vector<Event>& events) {
-    const auto uiUnder = [this](glm::vec2 p) { return targets_.uiUnderPointer && targets_.uiUnderPointer(p); };
+    const auto uiUnder = [this](glm::vec2 p) {
+        return targets_.uiUnderPointer && targets_.uiUnderPointer(p);
+    };
     const auto updateHover = [&] {
         const glm::vec2 p = pointerPosition();
         Ref<GameObject> target;
-        if (!uiUnder(p) && targets_.sceneObjectUnder) target = Listener(targets_.sceneObjectUnder(p));
+        if (!uiUnder(p) && targets_.sceneObjectUnder)
+            target = Listener(targets_.sceneObjectUnder(p));
         Hover(target);
     };
 
@@ -94,7 +113,8 @@ void InputService::Dispatch(const std::vector<Event>& events) {
                 pressedThisFrame_ = true;
                 const glm::vec2 p = pointerPosition();
                 if (uiUnder(p)) {
-                    if (targets_.uiPointerDown) targets_.uiPointerDown(p);
+                    if (targets_.uiPointerDown)
+                        targets_.uiPointerDown(p);
                 } else {
                     Deliver<PointerDownHandler>(hovered_, "OnPointerDown",
                                                 [](PointerDownHandler& h) { h.OnPointerDown(); });
@@ -107,9 +127,11 @@ void InputService::Dispatch(const std::vector<Event>& events) {
                 releasedThisFrame_ = true;
                 const glm::vec2 p = pointerPosition();
                 // The UI hears every release, so a button pressed and released elsewhere lets go.
-                if (targets_.uiPointerUp) targets_.uiPointerUp(p);
+                if (targets_.uiPointerUp)
+                    targets_.uiPointerUp(p);
                 if (!uiUnder(p)) {
-                    Deliver<PointerUpHandler>(hovered_, "OnPointerUp", [](PointerUpHandler& h) { h.OnPointerUp(); });
+                    Deliver<PointerUpHandler>(hovered_, "OnPointerUp",
+                                              [](PointerUpHandler& h) { h.OnPointerUp(); });
                 }
                 break;
             }
@@ -123,7 +145,8 @@ namespace {
 InputService* CurrentInput() {
     Runtime* runtime = Runtime::TryCurrent();
     InputService* input = runtime ? runtime->FindService<InputService>() : nullptr;
-    if (!input) Log::Error("input is not installed in this runtime");
+    if (!input)
+        Log::Error("input is not installed in this runtime");
     return input;
 }
 }  // namespace
@@ -154,14 +177,16 @@ CursorLockMode Cursor::lockState() {
     return s ? s->lockState() : CursorLockMode::None;
 }
 void Cursor::SetLockState(CursorLockMode mode) {
-    if (auto* s = CurrentInput()) s->SetLockState(mode);
+    if (auto* s = CurrentInput())
+        s->SetLockState(mode);
 }
 bool Cursor::visible() {
     auto* s = CurrentInput();
     return s ? s->cursorVisible() : true;
 }
 void Cursor::SetVisible(bool visible) {
-    if (auto* s = CurrentInput()) s->SetCursorVisible(visible);
+    if (auto* s = CurrentInput())
+        s->SetCursorVisible(visible);
 }
 
 }  // namespace engine

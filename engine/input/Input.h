@@ -18,7 +18,7 @@ enum class Key { Backspace, Delete, Escape, Return, Space, K, L };
 enum class CursorLockMode { None, Locked };
 
 class InputService final : public Service {
-public:
+  public:
     explicit InputService(const ScreenState& screen) : screen_(screen) {}
 
     // Feeding input.
@@ -54,7 +54,7 @@ public:
 
     void BeforeUpdate() override;
 
-private:
+  private:
     struct Event {
         enum Kind { Move, Press, Release, KeyPress } kind;
         glm::vec2 position{0.0f};

@@ -5,7 +5,8 @@
 namespace engine {
 
 void InstallInput(Runtime& runtime) {
-    if (runtime.FindService<InputService>()) return;
+    if (runtime.FindService<InputService>())
+        return;
     runtime.AddService(std::make_unique<InputService>(runtime.screen()));
 }
 

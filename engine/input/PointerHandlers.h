@@ -5,25 +5,25 @@
 namespace engine {
 
 class PointerEnterHandler {
-public:
+  public:
     virtual ~PointerEnterHandler() = default;
     virtual void OnPointerEnter() = 0;
 };
 
 class PointerExitHandler {
-public:
+  public:
     virtual ~PointerExitHandler() = default;
     virtual void OnPointerExit() = 0;
 };
 
 class PointerDownHandler {
-public:
+  public:
     virtual ~PointerDownHandler() = default;
     virtual void OnPointerDown() = 0;
 };
 
 class PointerUpHandler {
-public:
+  public:
     virtual ~PointerUpHandler() = default;
     virtual void OnPointerUp() = 0;
 };

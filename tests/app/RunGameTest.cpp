@@ -18,8 +18,8 @@ app::CommandLine FixtureLine() {
 }
 
 TEST(RunGame, StopsAtTheFrameOrTimeLimit) {
-    for (const auto& [frames, quitAfter] : {std::pair<std::optional<std::int64_t>, std::optional<double>>{3, {}},
-                                            {{}, 0.5}}) {
+    for (const auto& [frames, quitAfter] :
+         {std::pair<std::optional<std::int64_t>, std::optional<double>>{3, {}}, {{}, 0.5}}) {
         auto line = FixtureLine();
         line.frames = frames;
         line.quitAfter = quitAfter;

@@ -4,8 +4,8 @@
 #include <map>
 
 #include "engine/Runtime.h"
-#include "engine/input/InstallInput.h"
 #include "engine/input/Input.h"
+#include "engine/input/InstallInput.h"
 #include "engine/input/PointerHandlers.h"
 
 namespace {
@@ -18,7 +18,7 @@ class Recorder final : public engine::Component,
                        public engine::PointerExitHandler,
                        public engine::PointerDownHandler,
                        public engine::PointerUpHandler {
-public:
+  public:
     std::vector<std::string>* log = nullptr;
     void OnPointerEnter() override { log->push_back(gameObject().name() + ":enter"); }
     void OnPointerExit() override { log->push_back(gameObject().name() + ":exit"); }
@@ -27,8 +27,10 @@ public:
 };
 
 class Thrower final : public engine::Component, public engine::PointerEnterHandler {
-public:
-    void OnPointerEnter() override { throw engine::MissingReference("missing Unit: the reference is none"); }
+  public:
+    void OnPointerEnter() override {
+        throw engine::MissingReference("missing Unit: the reference is none");
+    }
 };
 
 // A fake world: screen columns map to objects, and x < 100 is covered by a UI button.
@@ -61,9 +63,11 @@ struct Fixture : ::testing::Test {
         std::vector<std::unique_ptr<GameObject>> batch;
         batch.push_back(std::make_unique<GameObject>(name));
         GameObject& object = *batch.back();
-        if (parent) object.transform().SetParent(&parent->transform(), false);
+        if (parent)
+            object.transform().SetParent(&parent->transform(), false);
         runtime.world().Commit(std::move(batch), parent ? parent->sceneHandle() : 2);
-        if (column >= 0) columns[column] = Ref<GameObject>(&object);
+        if (column >= 0)
+            columns[column] = Ref<GameObject>(&object);
         return Ref<GameObject>(&object);
     }
     void Record(GameObject& object) { object.AddComponent<Recorder>().log = &log; }
@@ -88,7 +92,8 @@ TEST_F(Fixture, HoverPressReleaseAndLeaveArriveInOrder) {
     input->MovePointer({950, 10});
     runtime.Step();
 
-    EXPECT_EQ(log, (std::vector<std::string>{"A:enter", "A:down", "A:exit", "B:enter", "B:up", "B:exit"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"A:enter", "A:down", "A:exit", "B:enter", "B:up",
+                                             "B:exit"}));
 }
 
 TEST_F(Fixture, AUiControlInFrontTakesThePressAndHidesTheScene) {

@@ -9,6 +9,8 @@
 #include <typeindex>
 #include <vector>
 
+#include <nlohmann/json_fwd.hpp>
+
 #include "engine/Object.h"
 
 namespace engine {
@@ -27,6 +29,11 @@ class Asset : public Object {
     virtual void Read(Fields& fields);
     // Runs once the asset is loaded and its fields are read.
     virtual void OnLoaded() {}
+    // For an asset made inside another one, as a model makes its materials.
+    void SetIdentity(std::string name, std::string path) {
+        name_ = std::move(name);
+        path_ = std::move(path);
+    }
 
   private:
     friend class ResourceStore;
@@ -48,6 +55,14 @@ class Texture final : public Asset {
     int width = 0;
     int height = 0;
     std::vector<std::uint8_t> rgba;
+};
+
+// An asset that scene objects can be built from, as a model is: an object with
+// "model": PATH in content gets the asset's objects as its children (see engine/Content.h).
+class ObjectTreeAsset : public Asset {
+  public:
+    // Content objects ({"name", "position", "rotation", "scale", "components", "children"}).
+    virtual const nlohmann::json& objects() const = 0;
 };
 
 // Maps the class names that data assets declare to their factories.

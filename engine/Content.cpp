@@ -1,6 +1,7 @@
 #include "engine/Content.h"
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <sstream>
 
@@ -201,9 +202,19 @@ class FileBuilder final : public FieldContext {
         fields.Get("position", v);
         t.SetLocalPosition(v);
         if (fields.Has("rotation")) {
-            glm::vec3 euler(0.0f);
-            fields.Get("rotation", euler);
-            t.SetLocalEulerAngles(euler);
+            if (const auto& value = entry["rotation"]; value.is_array() && value.size() == 4) {
+                glm::vec4 q(0.0f);
+                fields.Get("rotation", q);
+                const glm::quat rotation(q.w, q.x, q.y, q.z);
+                const float length = glm::length(rotation);
+                if (!(length > 1e-6f) || !std::isfinite(length))
+                    throw ContentError(pointer + "/rotation", "a quaternion has a length");
+                t.SetLocalRotation(rotation / length);
+            } else {
+                glm::vec3 euler(0.0f);
+                fields.Get("rotation", euler);
+                t.SetLocalEulerAngles(euler);
+            }
         }
         v = t.localScale();
         fields.Get("scale", v);
@@ -220,18 +231,38 @@ class FileBuilder final : public FieldContext {
 
         RejectUnknownKeys(entry, pointer,
                           {"name", "active", "layer", "tag", "position", "rotation", "scale",
-                           "components", "children"});
+                           "model", "components", "children"});
         if (!entry.contains("name") || !entry["name"].is_string())
             throw ContentError(pointer + "/name", "every object needs a name (a string)");
-        auto owned = std::make_unique<GameObject>(entry["name"].get<std::string>());
+        GameObject& object = NewObject(entry["name"].get<std::string>(), parent, scope);
+        ApplyObjectFields(entry, pointer, object);
+        BuildComponents(entry, pointer, object, scope);
+
+        std::vector<bool> matched;
+        if (const auto model = entry.find("model"); model != entry.end()) {
+            const nlohmann::json& nodes = ModelObjects(*model, pointer + "/model");
+            for (std::size_t i = 0; i < nodes.size(); ++i) {
+                BuildModelObject(nodes[i], pointer + "/model", entry, pointer, matched, object,
+                                 scope);
+            }
+        }
+        BuildUnmatchedChildren(entry, pointer, matched, object, scope);
+        return object;
+    }
+
+    GameObject& NewObject(std::string name, GameObject* parent, Scope& scope) {
+        auto owned = std::make_unique<GameObject>(std::move(name));
         GameObject& object = *owned;
         built.push_back(std::move(owned));
         if (parent)
             object.transform().SetParent(&parent->transform(), false);
         if (scope.isTemplate && !scope.templateRoot)
             scope.templateRoot = &object;
-        ApplyObjectFields(entry, pointer, object);
+        return object;
+    }
 
+    void BuildComponents(const nlohmann::json& entry, const std::string& pointer,
+                         GameObject& object, Scope& scope) {
         Scope* previous = currentScope_;
         currentScope_ = &scope;
         if (const auto components = entry.find("components"); components != entry.end()) {
@@ -243,16 +274,95 @@ class FileBuilder final : public FieldContext {
             }
         }
         currentScope_ = previous;
+    }
 
-        if (const auto children = entry.find("children"); children != entry.end()) {
-            if (!children->is_array())
-                throw ContentError(pointer + "/children", "expected an array");
+    // The authored children of an entry; none when it has no "children".
+    static const nlohmann::json* ChildrenOf(const nlohmann::json& entry,
+                                            const std::string& pointer) {
+        const auto children = entry.find("children");
+        if (children == entry.end())
+            return nullptr;
+        if (!children->is_array())
+            throw ContentError(pointer + "/children", "expected an array");
+        return &*children;
+    }
+
+    void BuildUnmatchedChildren(const nlohmann::json& entry, const std::string& pointer,
+                                const std::vector<bool>& matched, GameObject& object,
+                                Scope& scope) {
+        const nlohmann::json* children = ChildrenOf(entry, pointer);
+        if (!children)
+            return;
+        for (std::size_t i = 0; i < children->size(); ++i) {
+            if (i < matched.size() && matched[i])
+                continue;
+            BuildObject((*children)[i], pointer + "/children/" + std::to_string(i), &object, scope);
+        }
+    }
+
+    // The objects of the model an entry names.
+    const nlohmann::json& ModelObjects(const nlohmann::json& value, const std::string& pointer) {
+        if (!value.is_string())
+            throw ContentError(pointer, "expected a model's asset path");
+        const auto path = value.get<std::string>();
+        auto asset = LoadAsset(path, pointer);
+        const auto* model = dynamic_cast<const ObjectTreeAsset*>(asset.get());
+        if (!model)
+            throw ContentError(pointer, "asset '" + path + "' is not a model");
+        models_.push_back(asset);  // keeps the objects alive while the file builds
+        const nlohmann::json& objects = model->objects();
+        if (!objects.is_array())
+            throw ContentError(pointer, "model '" + path + "' holds no objects");
+        return objects;
+    }
+
+    // One object of a model under `parent`, with the authored child of `owner` that has its
+    // name, if there is one (marked in `matched`).
+    void BuildModelObject(const nlohmann::json& node, const std::string& modelPointer,
+                          const nlohmann::json& owner, const std::string& ownerPointer,
+                          std::vector<bool>& matched, GameObject& parent, Scope& scope) {
+        const std::string name = node.value("name", std::string());
+        const std::string where = modelPointer + " (object '" + name + "')";
+        const nlohmann::json* authored = nullptr;
+        std::string authoredPointer;
+        if (const nlohmann::json* children = ChildrenOf(owner, ownerPointer)) {
+            matched.resize(children->size(), false);
             for (std::size_t i = 0; i < children->size(); ++i) {
-                BuildObject((*children)[i], pointer + "/children/" + std::to_string(i), &object,
-                            scope);
+                const auto& child = (*children)[i];
+                if (matched[i] || !child.is_object() || child.contains("template") ||
+                    child.value("name", std::string()) != name)
+                    continue;
+                matched[i] = true;
+                authored = &child;
+                authoredPointer = ownerPointer + "/children/" + std::to_string(i);
+                break;
             }
         }
-        return object;
+        GameObject& object = NewObject(name, &parent, scope);
+        ApplyObjectFields(node, where, object);
+        BuildComponents(node, where, object, scope);
+        if (authored) {
+            RejectUnknownKeys(*authored, authoredPointer,
+                              {"name", "active", "layer", "tag", "position", "rotation", "scale",
+                               "components", "children"});
+            ApplyObjectFields(*authored, authoredPointer, object);
+            BuildComponents(*authored, authoredPointer, object, scope);
+        }
+        std::vector<bool> authoredMatched;
+        if (const auto children = node.find("children"); children != node.end()) {
+            for (const auto& child : *children) {
+                if (authored) {
+                    BuildModelObject(child, modelPointer, *authored, authoredPointer,
+                                     authoredMatched, object, scope);
+                } else {
+                    std::vector<bool> none;
+                    BuildModelObject(child, modelPointer, nlohmann::json::object(), "", none,
+                                     object, scope);
+                }
+            }
+        }
+        if (authored)
+            BuildUnmatchedChildren(*authored, authoredPointer, authoredMatched, object, scope);
     }
 
     GameObject& BuildTemplateInstance(const nlohmann::json& entry, const std::string& pointer,
@@ -411,6 +521,7 @@ class FileBuilder final : public FieldContext {
     std::vector<std::unique_ptr<Scope>> scopes_;
     std::vector<PendingReference> pending_;
     std::vector<std::string> templateStack_;
+    std::vector<std::shared_ptr<Asset>> models_;
     Scope* currentScope_ = nullptr;
 };
 

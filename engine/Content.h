@@ -5,6 +5,11 @@
 //                "position": [x, y, z], "rotation": [x, y, z] (degrees), "scale": [x, y, z],
 //                "components": [{"class": "Pill", "field": value, ...}], "children": [...]}
 // or a copy of a template: {"template": "Pill", "name": ..., "position": ...}.
+// A rotation of four numbers is a quaternion [x, y, z, w] instead of Euler degrees.
+// An object with "model": PATH (a model asset, such as a .glb) gets the model's objects as its
+// children. An authored child with the name of a model object is that object: its transform
+// fields replace the model's, its components are added to the model's and its children are
+// matched the same way; the other authored children are built as usual.
 // References: an object or its component by path from the file's root ("HUD/Reward1";
 // in a template "" is the template's root), a component of a named class
 // {"object": "HUD", "component": "VelUIMgr"}, a template by its name, an asset by its path

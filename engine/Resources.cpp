@@ -143,11 +143,49 @@ std::shared_ptr<Texture> ResourceStore::LoadPicture(std::string_view path) {
     return asset;
 }
 
+void ResourceStore::AddFileReader(std::string extension, FileReader reader) {
+    for (auto& [known, existing] : readers_) {
+        if (known == extension) {
+            existing = std::move(reader);
+            return;
+        }
+    }
+    readers_.emplace_back(std::move(extension), std::move(reader));
+}
+
+std::shared_ptr<Asset> ResourceStore::LoadTaughtFile(std::string_view path) {
+    for (const auto& [extension, reader] : readers_) {
+        const auto file = FileFor(path, {extension.c_str()});
+        if (file.empty())
+            continue;
+        std::string error;
+        std::shared_ptr<Asset> asset;
+        try {
+            asset = reader(file, std::string(path), *this, error);
+        } catch (const std::exception& e) {
+            asset = nullptr;
+            error = e.what();
+        }
+        if (!asset) {
+            Log::Error(file.string() + ": " + (error.empty() ? "cannot be read" : error));
+            return nullptr;
+        }
+        asset->name_ = file.stem().string();
+        asset->path_ = std::string(path);
+        asset->OnLoaded();
+        dataCache_.emplace(std::string(path), asset);
+        return asset;
+    }
+    return nullptr;
+}
+
 std::shared_ptr<Asset> ResourceStore::LoadAsset(std::string_view path) {
     if (const auto it = dataCache_.find(path); it != dataCache_.end())
         return it->second;
     if (const auto file = FileFor(path, {".asset"}); !file.empty())
         return LoadDataAsset(std::string(path), file);
+    if (auto taught = LoadTaughtFile(path))
+        return taught;
     if (auto text = LoadText(path))
         return text;
     return LoadPicture(path);

@@ -1,7 +1,8 @@
 #pragma once
 // The resource store over content/Resources: texts (.txt, .json, .csv, .bytes), pictures (.png)
-// and data assets (.asset: JSON with a "class"), by path without the extension. Loaded assets
-// are cached; a missing or bad resource is none.
+// and data assets (.asset: JSON with a "class"), by path without the extension, and the files
+// a service has taught it to read (models, .glb). Loaded assets are cached; a missing or bad
+// resource is none.
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -24,9 +25,16 @@ class ResourceStore {
         hasTemplate_ = std::move(hasTemplate);
     }
 
+    // Reads a file of its extension into an asset, or sets the error and returns none.
+    using FileReader = std::function<std::shared_ptr<Asset>(
+        const std::filesystem::path& file, const std::string& storePath, ResourceStore& store,
+        std::string& error)>;
+    // Teaches the store an extension (".glb"); data assets at the same path come first.
+    void AddFileReader(std::string extension, FileReader reader);
+
     std::shared_ptr<TextAsset> LoadText(std::string_view path);
     std::shared_ptr<Texture> LoadPicture(std::string_view path);
-    // A data asset, else a text, else a picture at that path.
+    // A data asset, else a file of a taught extension, else a text, else a picture at that path.
     std::shared_ptr<Asset> LoadAsset(std::string_view path);
 
     template <class T>
@@ -58,6 +66,7 @@ class ResourceStore {
   private:
     std::shared_ptr<Asset> LoadDataAsset(const std::string& path,
                                          const std::filesystem::path& file);
+    std::shared_ptr<Asset> LoadTaughtFile(std::string_view path);
     // The file of a store path with one of the extensions; empty when there is none or the path
     // leaves the store.
     std::filesystem::path FileFor(std::string_view path,
@@ -70,6 +79,7 @@ class ResourceStore {
     std::map<std::string, std::shared_ptr<TextAsset>, std::less<>> textCache_;
     std::map<std::string, std::shared_ptr<Texture>, std::less<>> pictureCache_;
     std::set<std::string> loading_;  // data assets being read, to refuse a cycle
+    std::vector<std::pair<std::string, FileReader>> readers_;
 };
 
 }  // namespace engine

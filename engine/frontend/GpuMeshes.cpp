@@ -23,13 +23,25 @@ const GpuMesh& GpuMeshes::Get(const std::shared_ptr<const Mesh>& mesh) {
         entries_.erase(found);
     }
 
+    // Position, normal, texture coordinate and colour; a skinned mesh adds its four bone
+    // slots and their weights.
+    const bool skinned = mesh->skinned();
+    const std::size_t floats = skinned ? 20 : 12;
     std::vector<float> interleaved;
-    interleaved.reserve(mesh->vertices.size() * 8);
+    interleaved.reserve(mesh->vertices.size() * floats);
     for (std::size_t i = 0; i < mesh->vertices.size(); ++i) {
         const glm::vec3 p = mesh->vertices[i];
         const glm::vec3 n = i < mesh->normals.size() ? mesh->normals[i] : glm::vec3(0, 1, 0);
         const glm::vec2 uv = i < mesh->uvs.size() ? mesh->uvs[i] : glm::vec2(0.0f);
-        interleaved.insert(interleaved.end(), {p.x, p.y, p.z, n.x, n.y, n.z, uv.x, uv.y});
+        const glm::vec4 c = i < mesh->colors.size() ? mesh->colors[i] : glm::vec4(1.0f);
+        interleaved.insert(interleaved.end(),
+                           {p.x, p.y, p.z, n.x, n.y, n.z, uv.x, uv.y, c.r, c.g, c.b, c.a});
+        if (skinned) {
+            const glm::u16vec4 j = i < mesh->joints.size() ? mesh->joints[i] : glm::u16vec4(0);
+            const glm::vec4 w = i < mesh->weights.size() ? mesh->weights[i] : glm::vec4(1, 0, 0, 0);
+            interleaved.insert(interleaved.end(), {float(j.x), float(j.y), float(j.z), float(j.w),
+                                                   w.x, w.y, w.z, w.w});
+        }
     }
 
     Entry entry;
@@ -45,15 +57,20 @@ const GpuMesh& GpuMeshes::Get(const std::shared_ptr<const Mesh>& mesh) {
     glBufferData(GL_ELEMENT_ARRAY_BUFFER,
                  static_cast<GLsizeiptr>(mesh->indices.size() * sizeof(std::uint32_t)),
                  mesh->indices.data(), GL_STATIC_DRAW);
-    constexpr GLsizei stride = 8 * sizeof(float);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<const void*>(3 * sizeof(float)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<const void*>(6 * sizeof(float)));
+    const auto stride = static_cast<GLsizei>(floats * sizeof(float));
+    const auto attribute = [&](GLuint location, GLint size, std::size_t offset) {
+        glEnableVertexAttribArray(location);
+        glVertexAttribPointer(location, size, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<const void*>(offset * sizeof(float)));
+    };
+    attribute(0, 3, 0);
+    attribute(1, 3, 3);
+    attribute(2, 2, 6);
+    attribute(3, 4, 8);
+    if (skinned) {
+        attribute(4, 4, 12);
+        attribute(5, 4, 16);
+    }
     glBindVertexArray(0);
     return entries_.emplace(mesh.get(), entry).first->second.gpu;
 }

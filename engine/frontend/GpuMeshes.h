@@ -20,8 +20,9 @@ class GpuMeshes {
     GpuMeshes& operator=(const GpuMeshes&) = delete;
     ~GpuMeshes();
 
-    // Vertex attributes: 0 position, 1 normal, 2 texture coordinate; one index buffer holds
-    // every part, drawn by offset.
+    // Vertex attributes: 0 position, 1 normal, 2 texture coordinate, 3 colour (white for a
+    // mesh without colours), and for a skinned mesh 4 bone slots and 5 bone weights; one index
+    // buffer holds every part, drawn by offset.
     const GpuMesh& Get(const std::shared_ptr<const Mesh>& mesh);
     // Lets go of meshes nobody holds any more.
     void Sweep();

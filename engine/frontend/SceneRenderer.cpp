@@ -11,19 +11,23 @@
 #include "engine/Transform.h"
 #include "engine/camera/Camera.h"
 #include "engine/frontend/SceneShaders.h"
+#include "engine/render/Light.h"
 
 namespace engine::frontend {
 
 namespace {
 
 constexpr int kShadowSize = 1024;
-// The key light comes from above, over the player's shoulder; the fill from the far side.
+// Without a light of the scene's own: a key light from above, over the player's shoulder, and
+// a fill from the far side.
 const glm::vec3 kToLight = glm::normalize(glm::vec3(-0.35f, 1.0f, -0.55f));
 const glm::vec3 kFillDirection = glm::normalize(glm::vec3(0.6f, -0.3f, -0.7f));
 const glm::vec3 kLightColor(1.0f, 0.95f, 0.86f);
 const glm::vec3 kSkyColor(0.42f, 0.44f, 0.5f);
 const glm::vec3 kGroundColor(0.2f, 0.18f, 0.17f);
 const glm::vec3 kClearColor(0.06f, 0.06f, 0.075f);
+// A spot light's shadow map starts this close to the lamp.
+constexpr float kSpotShadowNear = 0.1f;
 // Objects at least this big (half size) are taken for the room around the scene, walls and
 // floors: they receive shadows but cast none, and draw after everything they enclose.
 constexpr float kEnclosingExtent = 2.0f;
@@ -80,12 +84,17 @@ SceneRenderer::~SceneRenderer() {
 }
 
 bool SceneRenderer::Init(std::string& error) {
-    const std::string shadowVertex = std::string(shaders::kVersion) + shaders::kShadowVertex;
-    const std::string shadowFragment = std::string(shaders::kVersion) + shaders::kShadowFragment;
-    if (!shadowProgram_.Build(shadowVertex, shadowFragment, error))
-        return false;
-    shadowModel_ = shadowProgram_.Uniform("uModel");
-    shadowViewProjection_ = shadowProgram_.Uniform("uLightViewProjection");
+    for (int skinned = 0; skinned < 2; ++skinned) {
+        const std::string defines =
+            std::string(shaders::kVersion) + (skinned ? "#define SKINNED\n" : "");
+        ShadowProgram& shadow = shadowPrograms_[skinned];
+        if (!shadow.program.Build(defines + shaders::kShadowVertex,
+                                  std::string(shaders::kVersion) + shaders::kShadowFragment, error))
+            return false;
+        shadow.model = shadow.program.Uniform("uModel");
+        shadow.viewProjection = shadow.program.Uniform("uLightViewProjection");
+        shadow.bones = shadow.program.Uniform("uBones");
+    }
     // The plain variant is built now, so a faulty driver shows at start-up.
     if (!Variant(0)) {
         error = variantError_;
@@ -128,32 +137,104 @@ SceneRenderer::LitVariant* SceneRenderer::Variant(int flags) {
         defines += "#define TEXTURED\n";
     if (flags & kVeined)
         defines += "#define VEINS\n";
+    if (flags & kSkinned)
+        defines += "#define SKINNED\n";
     auto program = std::make_unique<GlProgram>();
-    if (!program->Build(std::string(shaders::kVersion) + shaders::kLitVertex,
-                        defines + shaders::kLitFragment, variantError_))
+    if (!program->Build(defines + shaders::kLitVertex, defines + shaders::kLitFragment,
+                        variantError_))
         return nullptr;
     const auto& p = *program;
     variant.uniforms = {p.Uniform("uModel"),          p.Uniform("uNormalMatrix"),
                         p.Uniform("uViewProjection"), p.Uniform("uLightViewProjection"),
                         p.Uniform("uColor"),          p.Uniform("uEmission"),
-                        p.Uniform("uVeins"),          p.Uniform("uVeinBumps"),
-                        p.Uniform("uVeinScale"),      p.Uniform("uVeinColor"),
-                        p.Uniform("uVeinWash")};
+                        p.Uniform("uSpecular"),       p.Uniform("uVeins"),
+                        p.Uniform("uVeinBumps"),      p.Uniform("uVeinScale"),
+                        p.Uniform("uVeinColor"),      p.Uniform("uVeinWash"),
+                        p.Uniform("uBones")};
     glUseProgram(p.id());
     glUniform1i(p.Uniform("uTexture"), 0);
     glUniform1i(p.Uniform("uShadowMap"), 1);
-    glUniform3fv(p.Uniform("uToLight"), 1, glm::value_ptr(kToLight));
-    glUniform3fv(p.Uniform("uLightColor"), 1, glm::value_ptr(kLightColor));
-    glUniform3fv(p.Uniform("uFillDirection"), 1, glm::value_ptr(kFillDirection));
-    glUniform3fv(p.Uniform("uSkyColor"), 1, glm::value_ptr(kSkyColor));
-    glUniform3fv(p.Uniform("uGroundColor"), 1, glm::value_ptr(kGroundColor));
     variant.program = std::move(program);
+    variant.frame = 0;
     return &variant;
+}
+
+void SceneRenderer::SetFrameUniforms(LitVariant& variant) {
+    if (variant.frame == frame_)
+        return;
+    variant.frame = frame_;
+    const GlProgram& p = *variant.program;
+    const LitUniforms& u = variant.uniforms;
+    const Lighting& l = lighting_;
+    glUniformMatrix4fv(u.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection_));
+    glUniformMatrix4fv(u.lightViewProjection, 1, GL_FALSE, glm::value_ptr(lightViewProjection_));
+    glUniform3fv(p.Uniform("uCameraPosition"), 1, glm::value_ptr(cameraPosition_));
+    glUniform3fv(p.Uniform("uToLight"), 1, glm::value_ptr(l.toLight));
+    glUniform3fv(p.Uniform("uLightPosition"), 1, glm::value_ptr(l.position));
+    glUniform1f(p.Uniform("uLocal"), l.local ? 1.0f : 0.0f);
+    glUniform3fv(p.Uniform("uSpotDirection"), 1, glm::value_ptr(l.spotDirection));
+    glUniform3fv(p.Uniform("uSpotCone"), 1, glm::value_ptr(l.cone));
+    glUniform2fv(p.Uniform("uShadowBias"), 1, glm::value_ptr(l.shadowBias));
+    glUniform3fv(p.Uniform("uLightColor"), 1, glm::value_ptr(l.color));
+    glUniform3fv(p.Uniform("uFillDirection"), 1, glm::value_ptr(l.fillDirection));
+    glUniform3fv(p.Uniform("uFillColor"), 1, glm::value_ptr(l.fillColor));
+    glUniform3fv(p.Uniform("uSkyColor"), 1, glm::value_ptr(l.sky));
+    glUniform3fv(p.Uniform("uGroundColor"), 1, glm::value_ptr(l.ground));
+}
+
+SceneRenderer::Lighting SceneRenderer::LightingOf(const RenderService& scene) {
+    Lighting l;
+    const Light* key = nullptr;
+    const Light* fill = nullptr;
+    for (const Ref<Light>& ref : scene.lights()) {
+        const Light* light = ref.TryGet();
+        if (!light)
+            continue;
+        if (!key)
+            key = light;
+        else if (!fill && light->type == Light::Type::Directional)
+            fill = light;
+    }
+    if (!key) {
+        l.toLight = kToLight;
+        l.color = kLightColor;
+        l.fillDirection = kFillDirection;
+        l.fillColor = glm::vec3(0.22f);
+        l.sky = kSkyColor;
+        l.ground = kGroundColor;
+        return l;
+    }
+    const Transform& t = key->transform();
+    l.color = key->color * key->intensity;
+    l.sky = key->ambientSky;
+    l.ground = key->ambientGround;
+    if (key->type == Light::Type::Spot) {
+        l.local = true;
+        l.position = t.position();
+        l.spotDirection = t.forward();
+        l.range = key->range;
+        l.outerAngle = key->spotAngle;
+        l.cone = {std::cos(glm::radians(key->spotAngle * 0.5f)),
+                  std::cos(glm::radians(key->innerSpotAngle * 0.5f)),
+                  1.0f / (key->range * key->range)};
+        if (l.cone.y <= l.cone.x)
+            l.cone.y = l.cone.x + 1e-3f;
+        // Perspective depth is finer near the lamp: a smaller bias does.
+        l.shadowBias = {0.0004f, 0.0015f};
+    } else {
+        l.toLight = -t.forward();
+    }
+    if (fill) {
+        l.fillDirection = fill->transform().forward();
+        l.fillColor = fill->color * fill->intensity;
+    }
+    return l;
 }
 
 void SceneRenderer::Collect(const RenderService& scene, glm::vec3 viewForward,
                             glm::vec3 cameraPosition) {
     items_.clear();
+    std::size_t skinCount = 0;
     for (const Ref<Renderer>& ref : scene.renderers()) {
         const Renderer* renderer = ref.TryGet();
         if (!renderer)
@@ -164,13 +245,26 @@ void SceneRenderer::Collect(const RenderService& scene, glm::vec3 viewForward,
         auto mesh = renderer->mesh();
         if (!mesh || mesh->indices.empty())
             continue;
-        const glm::mat4 model = renderer->transform().localToWorldMatrix();
+        glm::mat4 model = renderer->transform().localToWorldMatrix();
+        MeshBounds whole;
+        int skin = -1;
+        const auto* skinned = dynamic_cast<const SkinnedMeshRenderer*>(renderer);
+        if (skinned && skinned->hasSkin() && mesh->skinned()) {
+            if (skins_.size() <= skinCount)
+                skins_.resize(skinCount + 1);
+            if (!skinned->SkinMatrices(skins_[skinCount]))
+                continue;
+            skin = static_cast<int>(skinCount++);
+            whole = skinned->SkinnedBounds(skins_[static_cast<std::size_t>(skin)]);
+            model = glm::mat4(1.0f);  // the bones place it
+        } else {
+            whole = WorldBounds(mesh->bounds, model);
+        }
         const glm::mat3 linear(model);
         const float determinant = glm::determinant(linear);
         if (std::abs(determinant) < 1e-12f)
             continue;  // scaled to nothing, like a bump that has not swollen yet
         const glm::mat3 normalMatrix = glm::transpose(glm::inverse(linear));
-        const MeshBounds whole = WorldBounds(mesh->bounds, model);
         const bool enclosing =
             std::max({whole.extents.x, whole.extents.y, whole.extents.z}) >= kEnclosingExtent;
         const auto partCount = static_cast<int>(mesh->parts.size());
@@ -181,16 +275,26 @@ void SceneRenderer::Collect(const RenderService& scene, glm::vec3 viewForward,
                 slot < 0 ? nullptr : slots[static_cast<std::size_t>(slot)].get();
             if (!material || range.indexCount == 0)
                 continue;
-            const MeshBounds bounds = partCount > 1 ? WorldBounds(range.bounds, model) : whole;
+            const MeshBounds bounds =
+                partCount > 1 && skin < 0 ? WorldBounds(range.bounds, model) : whole;
             items_.push_back({renderer, mesh, range.firstIndex, range.indexCount, material, model,
                               normalMatrix, bounds,
                               glm::dot(bounds.center - cameraPosition, viewForward),
-                              material->color().a < 0.999f, enclosing});
+                              material->color().a < 0.999f, enclosing, skin});
         }
     }
 }
 
 glm::mat4 SceneRenderer::FitLight() const {
+    const Lighting& l = lighting_;
+    if (l.local) {
+        // The lamp's own view: its cone, out to its range.
+        const glm::vec3 d = l.spotDirection;
+        const glm::vec3 up = std::abs(d.y) > 0.99f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
+        const float fov = glm::radians(std::min(l.outerAngle + 4.0f, 170.0f));
+        return glm::perspective(fov, 1.0f, kSpotShadowNear, l.range) *
+               glm::lookAt(l.position, l.position + d, up);
+    }
     glm::vec3 low(1e30f), high(-1e30f);
     bool any = false;
     for (const bool largeToo : {false, true}) {
@@ -210,24 +314,37 @@ glm::mat4 SceneRenderer::FitLight() const {
     const glm::vec3 center = glm::round((low + high) * 0.5f * 20.0f) / 20.0f;
     const float radius =
         std::ceil(std::max(glm::length(high - low) * 0.5f, 0.05f) * 10.0f) / 10.0f + 0.1f;
-    const glm::vec3 up = std::abs(kToLight.y) > 0.99f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
-    const glm::mat4 view = glm::lookAt(center + kToLight * (radius * 3.0f), center, up);
+    const glm::vec3 toLight = l.toLight;
+    const glm::vec3 up = std::abs(toLight.y) > 0.99f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
+    const glm::mat4 view = glm::lookAt(center + toLight * (radius * 3.0f), center, up);
     return glm::ortho(-radius, radius, -radius, radius, radius, radius * 5.0f) * view;
 }
 
 std::vector<std::int64_t> SceneRenderer::ShadowKey() const {
     std::vector<std::int64_t> key;
-    key.reserve(items_.size() * 14);
+    key.reserve(items_.size() * 14 + 8);
+    const auto add = [&key](const glm::mat4& m) {
+        for (int column = 0; column < 4; ++column) {
+            // A millimetre of movement, or a 1/500 turn or stretch.
+            const float step = column == 3 ? 1000.0f : 500.0f;
+            for (int row = 0; row < 3; ++row)
+                key.push_back(std::llround(m[column][row] * step));
+        }
+    };
+    const Lighting& l = lighting_;
+    for (const glm::vec3 v : {l.position, l.spotDirection, l.toLight})
+        for (int i = 0; i < 3; ++i)
+            key.push_back(std::llround(v[i] * 1000.0f));
     for (const Item& item : items_) {
         if (item.transparent || item.enclosing)
             continue;
         key.push_back(static_cast<std::int64_t>(reinterpret_cast<std::intptr_t>(item.mesh.get())));
         key.push_back(item.firstIndex);
-        for (int column = 0; column < 4; ++column) {
-            // A millimetre of movement, or a 1/500 turn or stretch.
-            const float step = column == 3 ? 1000.0f : 500.0f;
-            for (int row = 0; row < 3; ++row)
-                key.push_back(std::llround(item.model[column][row] * step));
+        if (item.skin >= 0) {
+            for (const glm::mat4& bone : skins_[static_cast<std::size_t>(item.skin)])
+                add(bone);
+        } else {
+            add(item.model);
         }
     }
     return key;
@@ -237,11 +354,14 @@ void SceneRenderer::DrawShadows(const glm::mat4& lightViewProjection) {
     glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer_);
     glViewport(0, 0, kShadowSize, kShadowSize);
     glClear(GL_DEPTH_BUFFER_BIT);
-    glUseProgram(shadowProgram_.id());
-    glUniformMatrix4fv(shadowViewProjection_, 1, GL_FALSE, glm::value_ptr(lightViewProjection));
+    for (const ShadowProgram& shadow : shadowPrograms_) {
+        glUseProgram(shadow.program.id());
+        glUniformMatrix4fv(shadow.viewProjection, 1, GL_FALSE, glm::value_ptr(lightViewProjection));
+    }
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1.5f, 2.0f);
     glDisable(GL_CULL_FACE);  // thin boxes and one-sided planes cast from both sides
+    GLuint current = 0;
     for (std::size_t i = 0; i < items_.size(); ++i) {
         const Item& item = items_[i];
         if (item.transparent || item.enclosing)
@@ -256,8 +376,19 @@ void SceneRenderer::DrawShadows(const glm::mat4& lightViewProjection) {
             indexCount += next.indexCount;
             ++i;
         }
+        const ShadowProgram& shadow = shadowPrograms_[item.skin >= 0 ? 1 : 0];
+        if (shadow.program.id() != current) {
+            current = shadow.program.id();
+            glUseProgram(current);
+        }
+        if (item.skin >= 0) {
+            const auto& bones = skins_[static_cast<std::size_t>(item.skin)];
+            glUniformMatrix4fv(shadow.bones, static_cast<GLsizei>(bones.size()), GL_FALSE,
+                               glm::value_ptr(bones.front()));
+        } else {
+            glUniformMatrix4fv(shadow.model, 1, GL_FALSE, glm::value_ptr(item.model));
+        }
         const GpuMesh& gpu = meshes_.Get(item.mesh);
-        glUniformMatrix4fv(shadowModel_, 1, GL_FALSE, glm::value_ptr(item.model));
         glBindVertexArray(gpu.vertexArray);
         DrawRange(item.firstIndex, indexCount);
     }
@@ -271,27 +402,35 @@ void SceneRenderer::DrawLit(const Item& item, GpuTextures& textures) {
     const float veins = material.GetFloat("_DetailAlbedoMapScale");
     const float bumps = material.GetFloat("_DetailNormalMapScale");
     const bool veined = veins > 0.0f || bumps > 0.0f;
-    LitVariant* variant = Variant((texture ? kTextured : 0) | (veined ? kVeined : 0));
+    const bool skinned = item.skin >= 0;
+    const int flags = (texture ? kTextured : 0) | (veined ? kVeined : 0);
+    LitVariant* variant = Variant(flags | (skinned ? kSkinned : 0));
     if (!variant)
-        variant = Variant(0);  // drawn plain rather than not at all
+        variant = Variant(skinned ? kSkinned : 0);  // drawn plain rather than not at all
     if (!variant)
         return;
     const LitUniforms& u = variant->uniforms;
     glUseProgram(variant->program->id());
-    if (variant->frame != frame_) {
-        variant->frame = frame_;
-        glUniformMatrix4fv(u.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection_));
-        glUniformMatrix4fv(u.lightViewProjection, 1, GL_FALSE,
-                           glm::value_ptr(lightViewProjection_));
-        glUniform3fv(variant->program->Uniform("uCameraPosition"), 1,
-                     glm::value_ptr(cameraPosition_));
-    }
+    SetFrameUniforms(*variant);
     const GpuMesh& gpu = meshes_.Get(item.mesh);
-    glUniformMatrix4fv(u.model, 1, GL_FALSE, glm::value_ptr(item.model));
-    glUniformMatrix3fv(u.normalMatrix, 1, GL_FALSE, glm::value_ptr(item.normalMatrix));
+    if (skinned) {
+        const auto& bones = skins_[static_cast<std::size_t>(item.skin)];
+        glUniformMatrix4fv(u.bones, static_cast<GLsizei>(bones.size()), GL_FALSE,
+                           glm::value_ptr(bones.front()));
+    } else {
+        glUniformMatrix4fv(u.model, 1, GL_FALSE, glm::value_ptr(item.model));
+        glUniformMatrix3fv(u.normalMatrix, 1, GL_FALSE, glm::value_ptr(item.normalMatrix));
+    }
     glUniform4fv(u.color, 1, glm::value_ptr(material.color()));
     const glm::vec4 emission = material.GetColor("_EmissionColor");
     glUniform3f(u.emission, emission.r * 0.6f, emission.g * 0.6f, emission.b * 0.6f);
+    // Glossy candy and metal, matt cloth and wood; without a gloss, a soft sheen.
+    if (material.HasProperty("_Glossiness")) {
+        const float gloss = std::clamp(material.GetFloat("_Glossiness"), 0.0f, 1.0f);
+        glUniform2f(u.specular, 0.03f + 0.55f * gloss * gloss, 6.0f + 90.0f * gloss);
+    } else {
+        glUniform2f(u.specular, 0.25f, 48.0f);
+    }
     if (texture) {
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, texture);
@@ -333,6 +472,7 @@ void SceneRenderer::Draw(const RenderService* scene, const Camera* camera, glm::
         return;
     const glm::mat4 viewProjection = camera->projectionMatrix() * camera->worldToCameraMatrix();
     const glm::vec3 cameraPosition = camera->transform().position();
+    lighting_ = LightingOf(*scene);
     Collect(*scene, camera->transform().forward(), cameraPosition);
     if (items_.empty())
         return;

@@ -1,6 +1,9 @@
 #pragma once
 // Draws every enabled renderer from the main camera: the key light's shadow map first, then
 // the lit meshes, opaque ones front to back and see-through ones back to front over them.
+// The scene's first light is the key light (a lamp's spot, or a directional light) and a
+// second directional one the fill; a scene without lights gets a light from above.
+// Skinned meshes are moved by their bones on the GPU.
 // Meshes and pictures are uploaded once (GpuMeshes, GpuTextures); a material's values are
 // read each draw, so whatever the game changes shows the same frame. Each part of a mesh is
 // drawn with its own material slot (see MaterialSlotOfPart).
@@ -45,6 +48,23 @@ class SceneRenderer {
   private:
     bool Init(std::string& error);
 
+    // The lights of this frame, as the shaders take them.
+    struct Lighting {
+        bool local = false;  // a spot light at `position`
+        glm::vec3 position{0.0f};
+        glm::vec3 toLight{0.0f, 1.0f, 0.0f};  // a directional light's
+        glm::vec3 spotDirection{0.0f, -1.0f, 0.0f};
+        glm::vec3 cone{-2.0f, -1.0f, 0.0f};  // cos outer, cos inner, 1 / range^2
+        float range = 10.0f;
+        float outerAngle = 90.0f;  // degrees
+        glm::vec3 color{1.0f};
+        glm::vec3 fillDirection{0.0f, -1.0f, 0.0f};
+        glm::vec3 fillColor{0.0f};
+        glm::vec3 sky{0.0f}, ground{0.0f};
+        glm::vec2 shadowBias{0.0015f, 0.004f};
+    };
+    static Lighting LightingOf(const RenderService& scene);
+
     // One part of a renderer's mesh, with the material its slot holds.
     struct Item {
         const Renderer* renderer;
@@ -58,6 +78,7 @@ class SceneRenderer {
         float depth;        // along the view, for sorting
         bool transparent;
         bool enclosing;  // a wall or floor of the room (judged by the whole mesh)
+        int skin;        // its bones in skins_, or -1
     };
     void Collect(const RenderService& scene, glm::vec3 viewForward, glm::vec3 cameraPosition);
     glm::mat4 FitLight() const;
@@ -65,19 +86,25 @@ class SceneRenderer {
     void DrawShadows(const glm::mat4& lightViewProjection);
     void DrawLit(const Item& item, GpuTextures& textures);
 
-    GlProgram shadowProgram_;
+    struct ShadowProgram {
+        GlProgram program;
+        GLint model = -1, viewProjection = -1, bones = -1;
+    };
+    ShadowProgram shadowPrograms_[2];  // plain, skinned
     GpuMeshes meshes_;
     GLuint shadowTexture_ = 0;
     GLuint shadowFramebuffer_ = 0;
     std::vector<Item> items_;
+    std::vector<std::vector<glm::mat4>> skins_;  // this frame's bone matrices per skinned renderer
     int drawCount_ = 0;
     enum class State { Unmade, Ready, Failed } state_ = State::Unmade;
 
     struct LitUniforms {
-        GLint model, normalMatrix, viewProjection, lightViewProjection, color, emission, veins,
-            veinBumps, veinScale, veinColor, veinWash;
+        GLint model, normalMatrix, viewProjection, lightViewProjection, color, emission, specular,
+            veins, veinBumps, veinScale, veinColor, veinWash, bones;
     };
-    // One lit program per combination of texture and veins, built the first time it is needed.
+    // One lit program per combination of texture, veins and bones, built the first time it is
+    // needed.
     struct LitVariant {
         std::unique_ptr<GlProgram> program;
         LitUniforms uniforms{};
@@ -85,17 +112,18 @@ class SceneRenderer {
     };
     static constexpr int kTextured = 1;
     static constexpr int kVeined = 2;
+    static constexpr int kSkinned = 4;
     LitVariant* Variant(int flags);
+    void SetFrameUniforms(LitVariant& variant);
 
-    LitVariant variants_[4];
+    LitVariant variants_[8];
     std::string variantError_;
     std::uint64_t frame_ = 0;
+    Lighting lighting_;
     glm::mat4 viewProjection_{1.0f};
     glm::mat4 lightViewProjection_{1.0f};
     glm::vec3 cameraPosition_{0.0f};
     std::vector<std::int64_t> shadowKey_;  // the casters the shadow map shows
-    GLint shadowModel_ = -1;
-    GLint shadowViewProjection_ = -1;
 };
 
 }  // namespace engine::frontend

@@ -1,17 +1,34 @@
 #pragma once
 // GLSL ES 3.00 sources of the scene renderer: a depth pass for the key light's shadow map and
-// the lit pass (key light with soft shadows, a fill light, sky/ground ambient, emission, and
-// the procedural veins the patients' materials grow). The lit pass comes in variants, chosen
-// by defines put after the version line: TEXTURED samples the main texture, VEINS draws the
-// veins. The software renderer runs both sides of every branch, so what a draw does not
-// need is left out of its program instead of branched around.
+// the lit pass (a key light, spot or directional, with soft shadows, a fill light, sky/ground
+// ambient, emission, and the procedural veins the patients' materials grow). Both come in
+// variants, chosen by defines put after the version line: SKINNED moves the vertices by bones,
+// TEXTURED samples the main texture, VEINS draws the veins. The software renderer runs both
+// sides of every branch, so what a draw does not need is left out of its program instead of
+// branched around; a spot and a directional light share one formula for the same reason.
 namespace engine::frontend::shaders {
+
+// The most bones a skinned mesh is drawn with (the loader refuses more).
+inline constexpr int kMaxBones = 32;
 
 inline constexpr const char* kShadowVertex = R"(
 layout(location = 0) in vec3 aPosition;
 uniform mat4 uModel;
 uniform mat4 uLightViewProjection;
-void main() { gl_Position = uLightViewProjection * uModel * vec4(aPosition, 1.0); }
+#ifdef SKINNED
+layout(location = 4) in vec4 aJoints;
+layout(location = 5) in vec4 aWeights;
+uniform mat4 uBones[32];
+#endif
+void main() {
+#ifdef SKINNED
+    mat4 skin = uBones[int(aJoints.x)] * aWeights.x + uBones[int(aJoints.y)] * aWeights.y +
+                uBones[int(aJoints.z)] * aWeights.z + uBones[int(aJoints.w)] * aWeights.w;
+    gl_Position = uLightViewProjection * skin * vec4(aPosition, 1.0);
+#else
+    gl_Position = uLightViewProjection * uModel * vec4(aPosition, 1.0);
+#endif
+}
 )";
 
 inline constexpr const char* kShadowFragment = R"(
@@ -23,20 +40,35 @@ inline constexpr const char* kLitVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 aColor;
 uniform mat4 uModel;
 uniform mat3 uNormalMatrix;
 uniform mat4 uViewProjection;
 uniform mat4 uLightViewProjection;
+#ifdef SKINNED
+layout(location = 4) in vec4 aJoints;
+layout(location = 5) in vec4 aWeights;
+uniform mat4 uBones[32];
+#endif
 out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vUv;
+out vec4 vColor;
 out vec3 vObject;
 out vec4 vLight;
 void main() {
+#ifdef SKINNED
+    mat4 skin = uBones[int(aJoints.x)] * aWeights.x + uBones[int(aJoints.y)] * aWeights.y +
+                uBones[int(aJoints.z)] * aWeights.z + uBones[int(aJoints.w)] * aWeights.w;
+    vec4 world = skin * vec4(aPosition, 1.0);
+    vNormal = mat3(skin) * aNormal;  // bones turn and move, and scale alike on every axis
+#else
     vec4 world = uModel * vec4(aPosition, 1.0);
-    vWorld = world.xyz;
     vNormal = uNormalMatrix * aNormal;
+#endif
+    vWorld = world.xyz;
     vUv = vec2(aUv.x, 1.0 - aUv.y);  // pictures are stored from the top
+    vColor = aColor;
     vObject = aPosition;
     vLight = uLightViewProjection * world;
     gl_Position = uViewProjection * world;
@@ -51,17 +83,25 @@ precision highp sampler2DShadow;
 in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUv;
+in vec4 vColor;
 in vec3 vObject;
 in vec4 vLight;
 out vec4 outColor;
 
 uniform vec4 uColor;
 uniform vec3 uEmission;
+uniform vec2 uSpecular;     // strength, shininess
 uniform sampler2D uTexture;
 uniform sampler2DShadow uShadowMap;
-uniform vec3 uToLight;
+uniform vec3 uToLight;      // a directional light's direction (towards it)
+uniform vec3 uLightPosition;
+uniform float uLocal;       // 1 for a spot light at uLightPosition, 0 for a directional one
+uniform vec3 uSpotDirection;
+uniform vec3 uSpotCone;     // cosine of the outer and the inner half angle, 1 / range^2
+uniform vec2 uShadowBias;   // constant, and more on surfaces turned from the light
 uniform vec3 uLightColor;
-uniform vec3 uFillDirection;
+uniform vec3 uFillDirection;  // the way the fill light travels
+uniform vec3 uFillColor;
 uniform vec3 uSkyColor;
 uniform vec3 uGroundColor;
 uniform vec3 uCameraPosition;
@@ -85,18 +125,18 @@ float VeinPattern(vec3 p) {
 #endif
 
 // One lookup: the comparison's bilinear filter softens the edge over a texel.
-float Shadow(vec3 n) {
+float Shadow(vec3 n, vec3 toLight) {
     vec3 p = vLight.xyz / vLight.w * 0.5 + 0.5;
     if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
-    float slope = 1.0 - clamp(dot(n, uToLight), 0.0, 1.0);
-    p.z -= 0.0015 + 0.004 * slope;
+    float slope = 1.0 - clamp(dot(n, toLight), 0.0, 1.0);
+    p.z -= uShadowBias.x + uShadowBias.y * slope;
     return texture(uShadowMap, p);
 }
 
 void main() {
     vec3 n = normalize(vNormal);
     if (!gl_FrontFacing) n = -n;
-    vec4 albedo = uColor;
+    vec4 albedo = uColor * vColor;
 #ifdef TEXTURED
     albedo *= texture(uTexture, vUv);
 #endif
@@ -116,14 +156,20 @@ void main() {
     }
 #endif
 
-    float shadow = Shadow(n);
-    float key = max(dot(n, uToLight), 0.0) * shadow;
-    float fill = max(dot(n, -uFillDirection), 0.0) * 0.22;
+    vec3 offset = uLightPosition - vWorld;
+    vec3 toLight = normalize(mix(uToLight, offset, uLocal));
+    float fade = clamp(1.0 - dot(offset, offset) * uSpotCone.z, 0.0, 1.0);
+    float cone = smoothstep(uSpotCone.x, uSpotCone.y, dot(-toLight, uSpotDirection));
+    float reach = mix(1.0, fade * fade * cone, uLocal);
+    float shadow = Shadow(n, toLight) * reach;
+    float key = max(dot(n, toLight), 0.0) * shadow;
+    float fill = max(dot(n, -uFillDirection), 0.0);
     vec3 ambient = mix(uGroundColor, uSkyColor, n.y * 0.5 + 0.5);
     vec3 view = normalize(uCameraPosition - vWorld);
-    vec3 halfway = normalize(uToLight + view);
-    float specular = pow(max(dot(n, halfway), 0.0), 48.0) * 0.25 * shadow;
-    vec3 lit = albedo.rgb * (ambient + uLightColor * key + fill) + uLightColor * specular + uEmission;
+    vec3 halfway = normalize(toLight + view);
+    float specular = pow(max(dot(n, halfway), 0.0), uSpecular.y) * uSpecular.x * shadow;
+    vec3 lit = albedo.rgb * (ambient + uLightColor * key + uFillColor * fill) +
+               uLightColor * specular + uEmission;
     outColor = vec4(lit, albedo.a);
 }
 )";

@@ -1,5 +1,7 @@
 #include "engine/render/InstallRendering.h"
 
+#include "engine/Resources.h"
+#include "engine/render/Model.h"
 #include "engine/render/RenderService.h"
 
 namespace engine {
@@ -7,7 +9,9 @@ namespace engine {
 void InstallRendering(Runtime& runtime) {
     runtime.components().Register<MeshRenderer>("MeshRenderer");
     runtime.components().Register<SkinnedMeshRenderer>("SkinnedMeshRenderer");
+    runtime.components().Register<Light>("Light");
     runtime.assets().Register<Material>("Material");
+    runtime.resources().AddFileReader(".glb", ReadGlbFile);
     if (!runtime.FindService<RenderService>())
         runtime.AddService(std::make_unique<RenderService>());
 }

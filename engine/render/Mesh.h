@@ -9,12 +9,14 @@
 //   {"primitive": "plane",      "size": [x, z], "segments": n}   in x-z facing +y,  10×10, 1
 //   {"primitive": "quad",       "size": [x, y]}                  in x-y facing -z,  1×1
 //   {"primitive": "parts", "parts": [{"primitive": "box", "position": [x, y, z]}, ...]}
+//   {"model": "Models/Patient", "mesh": "Body"}   a mesh of a model (engine/render/Model.h)
 // A renderer may also name a primitive alone: "mesh": "sphere". Every primitive is centred on
 // its origin; round ones stand along y. A capsule is never shorter than its two caps.
 // A mesh is made of parts, each drawn with the renderer's material slot of the same index;
 // a simple primitive is one part. "parts" puts each listed primitive, moved by its optional
 // "position", into a part of its own, in order; parts do not nest.
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -24,6 +26,8 @@
 namespace engine {
 
 class Fields;
+class Model;
+struct Mesh;
 
 // An axis-aligned box, as a centre and half sizes.
 struct MeshBounds {
@@ -50,6 +54,10 @@ struct MeshSpec {
         24;          // around a round primitive; per corner of a rounded box; per side of a plane
     int rings = 12;  // from pole to pole of a sphere; per cap of a capsule
     std::vector<Part> parts;  // of a "parts" mesh
+    // Of a model's mesh (primitive "model"): the model, the mesh's name and the mesh.
+    std::shared_ptr<const Model> model;
+    std::string modelMesh;
+    std::shared_ptr<const Mesh> loaded;
 
     // The primitive with its default parameters; nullopt for an unknown name.
     static std::optional<MeshSpec> Defaults(std::string_view primitive);
@@ -88,6 +96,15 @@ struct Mesh {
     std::vector<std::uint32_t> indices;
     MeshBounds bounds;        // of the vertices, in the mesh's own space
     std::vector<Part> parts;  // in order, covering `indices`
+    // A model's mesh may also have a colour per vertex (multiplying the material's), and the
+    // bones that move each vertex: four slots of its renderer's bones with their weights, and
+    // per bone slot the box around the vertices it moves most, in the mesh's own space.
+    std::vector<glm::vec4> colors;
+    std::vector<glm::u16vec4> joints;
+    std::vector<glm::vec4> weights;
+    std::vector<MeshBounds> jointBounds;
+
+    bool skinned() const { return !joints.empty(); }
 
     int triangleCount() const { return static_cast<int>(indices.size() / 3); }
 };

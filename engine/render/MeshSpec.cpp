@@ -3,6 +3,7 @@
 
 #include "engine/Content.h"
 #include "engine/render/Mesh.h"
+#include "engine/render/Model.h"
 
 namespace engine {
 
@@ -66,12 +67,25 @@ std::optional<MeshSpec> MeshSpec::Defaults(std::string_view primitive) {
         spec.size = {1.0f, 1.0f, 0.0f};
         return spec;
     }
-    if (primitive == "parts")
+    if (primitive == "parts" || primitive == "model")
         return spec;
     return std::nullopt;
 }
 
 void MeshSpec::Read(Fields& fields) {
+    if (fields.Has("model")) {
+        *this = *Defaults("model");
+        std::shared_ptr<Model> source;
+        fields.Require("model", source);
+        fields.Require("mesh", modelMesh);
+        const ModelMesh* found = source->FindMesh(modelMesh);
+        if (!found)
+            throw ContentError(fields.pointer() + "/mesh",
+                               "model '" + source->path() + "' has no mesh '" + modelMesh + "'");
+        model = source;
+        loaded = found->mesh;
+        return;
+    }
     std::string name = primitive;
     fields.Require("primitive", name);
     const auto defaults = Defaults(name);
@@ -106,6 +120,8 @@ void MeshSpec::Read(Fields& fields) {
 std::string MeshSpec::Fault() const {
     if (!IsPrimitive(primitive))
         return "unknown mesh primitive '" + primitive + "'";
+    if (primitive == "model")
+        return loaded ? "" : "model: a model mesh is named by its model and mesh";
     if (primitive == "parts") {
         if (parts.empty())
             return "parts: at least 1 part";
@@ -147,6 +163,8 @@ std::string MeshSpec::Fault() const {
 }
 
 std::string MeshSpec::Key() const {
+    if (primitive == "model")
+        return loaded ? loaded->key : "model";
     if (primitive == "parts") {
         std::string key = "parts [";
         for (std::size_t i = 0; i < parts.size(); ++i) {

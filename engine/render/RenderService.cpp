@@ -12,6 +12,8 @@ std::shared_ptr<const Mesh> RenderService::GetMesh(const MeshSpec& spec) {
         Log::Error("no mesh: " + fault);
         return nullptr;
     }
+    if (spec.loaded)
+        return spec.loaded;  // a model's, loaded with the model
     const std::string key = spec.Key();
     if (const auto it = meshes_.find(key); it != meshes_.end())
         return it->second;
@@ -28,6 +30,16 @@ void RenderService::Add(Renderer& renderer) {
 void RenderService::Remove(Renderer& renderer) {
     const Ref<Renderer> target(&renderer);
     std::erase_if(renderers_, [&](const Ref<Renderer>& r) { return !r || r == target; });
+}
+
+void RenderService::AddLight(Light& light) {
+    RemoveLight(light);
+    lights_.emplace_back(&light);
+}
+
+void RenderService::RemoveLight(Light& light) {
+    const Ref<Light> target(&light);
+    std::erase_if(lights_, [&](const Ref<Light>& l) { return !l || l == target; });
 }
 
 }  // namespace engine

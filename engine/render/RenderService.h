@@ -1,6 +1,6 @@
 #pragma once
-// The drawable scene for a front-end: the renderers taking part (enabled, on active objects,
-// in the order they joined) and the shared cache of procedural meshes.
+// The drawable scene for a front-end: the renderers and the lights taking part (enabled, on
+// active objects, in the order they joined) and the shared cache of procedural meshes.
 #include <map>
 #include <memory>
 #include <string>
@@ -8,6 +8,7 @@
 
 #include "engine/Ref.h"
 #include "engine/Runtime.h"
+#include "engine/render/Light.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/Renderer.h"
 
@@ -22,9 +23,14 @@ class RenderService final : public Service {
     void Add(Renderer& renderer);
     void Remove(Renderer& renderer);
 
+    const std::vector<Ref<Light>>& lights() const { return lights_; }
+    void AddLight(Light& light);
+    void RemoveLight(Light& light);
+
   private:
     std::map<std::string, std::shared_ptr<const Mesh>, std::less<>> meshes_;
     std::vector<Ref<Renderer>> renderers_;
+    std::vector<Ref<Light>> lights_;
 };
 
 }  // namespace engine

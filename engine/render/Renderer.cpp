@@ -4,6 +4,8 @@
 
 #include "engine/Content.h"
 #include "engine/Log.h"
+#include "engine/Transform.h"
+#include "engine/render/Model.h"
 #include "engine/render/RenderService.h"
 
 namespace engine {
@@ -38,6 +40,91 @@ void Renderer::Read(Fields& fields) {
         materials_ = {material};
     }
     fields.Get("materials", materials_);
+    if (meshSpec_.model && !fields.Has("material") && !fields.Has("materials")) {
+        if (const ModelMesh* mesh = meshSpec_.model->FindMesh(meshSpec_.modelMesh))
+            materials_ = mesh->materials;
+    }
+}
+
+void SkinnedMeshRenderer::Read(Fields& fields) {
+    Renderer::Read(fields);
+    if (!fields.Has("skin"))
+        return;
+    fields.Get("skin", skin_);
+    const auto& model = meshSpec().model;
+    if (!model || !meshSpec().loaded || !meshSpec().loaded->skinned())
+        throw ContentError(fields.pointer() + "/skin", "only a skinned model mesh has a skin");
+    if (skin_ < 0 || static_cast<std::size_t>(skin_) >= model->skins().size())
+        throw ContentError(fields.pointer() + "/skin",
+                           "model '" + model->path() + "' has no skin " + std::to_string(skin_));
+    if (meshSpec().loaded->jointBounds.size() >
+        model->skins()[static_cast<std::size_t>(skin_)].bonePaths.size())
+        throw ContentError(fields.pointer() + "/skin",
+                           "the mesh needs more bones than the skin has");
+}
+
+bool SkinnedMeshRenderer::FindBones() const {
+    if (searched_)
+        return !failed_;
+    searched_ = true;
+    const ModelSkin& skin = meshSpec().model->skins()[static_cast<std::size_t>(skin_)];
+    for (const Transform* top = &transform(); top; top = top->parent()) {
+        std::vector<Ref<Transform>> found;
+        for (const auto& path : skin.bonePaths) {
+            Transform* bone = top->Find(path);
+            if (!bone)
+                break;
+            found.emplace_back(bone);
+        }
+        if (found.size() == skin.bonePaths.size()) {
+            bones_ = std::move(found);
+            return true;
+        }
+    }
+    failed_ = true;
+    Log::Error(Describe() + ": the bones of model '" + meshSpec().model->path() +
+               "' are not above it (no '" + skin.bonePaths.front() + "')");
+    return false;
+}
+
+bool SkinnedMeshRenderer::SkinMatrices(std::vector<glm::mat4>& out) const {
+    out.clear();
+    if (skin_ < 0 || !FindBones())
+        return false;
+    const ModelSkin& skin = meshSpec().model->skins()[static_cast<std::size_t>(skin_)];
+    out.reserve(bones_.size());
+    for (std::size_t i = 0; i < bones_.size(); ++i) {
+        const Transform* bone = bones_[i].TryGet();
+        if (!bone) {
+            out.clear();
+            return false;  // destroyed with its object; the renderer goes with it
+        }
+        out.push_back(bone->localToWorldMatrix() * skin.inverseBinds[i]);
+    }
+    return true;
+}
+
+MeshBounds SkinnedMeshRenderer::SkinnedBounds(const std::vector<glm::mat4>& skin) const {
+    const auto shape = mesh();
+    if (!shape || skin.empty())
+        return bounds();
+    glm::vec3 low(1e30f), high(-1e30f);
+    for (std::size_t slot = 0; slot < shape->jointBounds.size() && slot < skin.size(); ++slot) {
+        const MeshBounds& local = shape->jointBounds[slot];
+        if (local.extents == glm::vec3(0.0f) && local.center == glm::vec3(0.0f))
+            continue;
+        for (int corner = 0; corner < 8; ++corner) {
+            const glm::vec3 sign(corner & 1 ? 1.0f : -1.0f, corner & 2 ? 1.0f : -1.0f,
+                                 corner & 4 ? 1.0f : -1.0f);
+            const glm::vec3 p =
+                glm::vec3(skin[slot] * glm::vec4(local.center + sign * local.extents, 1.0f));
+            low = glm::min(low, p);
+            high = glm::max(high, p);
+        }
+    }
+    if (low.x > high.x)
+        return bounds();
+    return MeshBounds::FromMinMax(low, high);
 }
 
 void Renderer::OnEnable() {

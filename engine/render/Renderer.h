@@ -2,7 +2,10 @@
 // What draws an object: a mesh and a list of materials, one per slot. Authored as
 //   {"class": "MeshRenderer", "enabled": true, "mesh": {"primitive": "capsule", "radius": 0.3},
 //    "materials": ["Materials/Skin", "Materials/Eye"]}
-// ("material": PATH is a one-slot list). A SkinnedMeshRenderer is the same, without skinning.
+// ("material": PATH is a one-slot list). A model's mesh without either takes the model's
+// materials. A SkinnedMeshRenderer may also be moved by bones: with a skinned model mesh and
+// "skin": N, the model's skin N names the bones, found by path from the nearest of the
+// renderer's object and its parents that holds them all.
 //
 // Shared and per-renderer materials, as game engines usually have them: the shared materials
 // are the list as authored or as last set, and may be used by many renderers. Reading
@@ -12,6 +15,8 @@
 // renderer's own copies among them stay its own.
 #include <memory>
 #include <vector>
+
+#include <glm/glm.hpp>
 
 #include "engine/Component.h"
 #include "engine/render/Material.h"
@@ -64,6 +69,25 @@ class Renderer : public Component {
 
 class MeshRenderer final : public Renderer {};
 
-class SkinnedMeshRenderer final : public Renderer {};
+class SkinnedMeshRenderer final : public Renderer {
+  public:
+    void Read(Fields& fields) override;
+
+    bool hasSkin() const { return skin_ >= 0; }
+    // Per bone, the matrix from the mesh's space to the world as the bones stand now; false
+    // (after an error line, once) when the bones cannot be found or the mesh needs more bones
+    // than the skin has. The renderer's own transform plays no part in a skinned mesh.
+    bool SkinMatrices(std::vector<glm::mat4>& out) const;
+    // The world box around the skinned mesh as its bones stand; the plain box without a skin.
+    MeshBounds SkinnedBounds(const std::vector<glm::mat4>& skin) const;
+
+  private:
+    bool FindBones() const;
+
+    int skin_ = -1;
+    mutable std::vector<Ref<Transform>> bones_;
+    mutable bool searched_ = false;
+    mutable bool failed_ = false;
+};
 
 }  // namespace engine

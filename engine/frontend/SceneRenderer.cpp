@@ -442,7 +442,8 @@ void SceneRenderer::DrawLit(const Item& item, GpuTextures& textures) {
                                      item.mesh->bounds.extents.z, 0.001f});
         glUniform1f(u.veins, veins);
         glUniform1f(u.veinBumps, bumps);
-        glUniform1f(u.veinScale, (eye ? 7.0f : 9.0f) / size);
+        // A whole patient is one skinned mesh: its veins are finer than its size says.
+        glUniform1f(u.veinScale, (eye ? 7.0f : skinned ? 40.0f : 9.0f) / size);
         glUniform3f(u.veinColor, eye ? 0.85f : 0.42f, eye ? 0.12f : 0.3f, eye ? 0.12f : 0.5f);
         glUniform1f(u.veinWash, eye ? 0.55f : 0.6f);
     }

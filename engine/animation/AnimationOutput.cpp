@@ -1,20 +1,43 @@
 #include "engine/animation/AnimationOutput.h"
 
+#include <algorithm>
+
 #include "engine/Guard.h"
 #include "engine/Log.h"
 
 namespace engine {
 
-void ApplyAnimationPose(const AnimationPose& pose, Transform& root,
-                        std::set<std::string>& warnedPaths, std::string_view owner) {
+std::vector<std::string> MissingTrackNodes(const AnimationClip& clip, const Transform& root) {
+    std::vector<std::string> missing;
+    for (const ClipTrack& track : clip.tracks()) {
+        if (track.path().empty() || root.Find(track.path()) != nullptr)
+            continue;
+        if (std::find(missing.begin(), missing.end(), track.path()) == missing.end())
+            missing.push_back(track.path());
+    }
+    return missing;
+}
+
+void ReportMissingTrackNodes(const AnimationClip& clip, std::string_view clipName,
+                             const Transform& root, std::set<std::string>& reported,
+                             std::string_view owner) {
+    for (const std::string& path : MissingTrackNodes(clip, root)) {
+        if (!reported.insert(std::string(clipName) + "\n" + path).second)
+            continue;
+        Log::Error(std::string(owner) + ": clip " + std::string(clipName) + " moves node '" + path +
+                   "', which is not under " + root.gameObject().Describe());
+    }
+}
+
+std::string ClipName(const AnimationClip& clip, std::string_view inlineAt) {
+    return clip.path().empty() ? std::string(inlineAt) : "'" + clip.path() + "'";
+}
+
+void ApplyAnimationPose(const AnimationPose& pose, Transform& root) {
     for (const auto& [key, value] : pose) {
         Transform* target = key.path.empty() ? &root : root.Find(key.path);
-        if (target == nullptr) {
-            if (warnedPaths.insert(key.path).second)
-                Log::Warning(std::string(owner) + ": no object '" + key.path + "' under " +
-                             root.gameObject().Describe() + " to animate");
+        if (target == nullptr)
             continue;
-        }
         switch (key.property) {
             case TrackProperty::LocalPosition:
                 target->SetLocalPosition(value.vector);

@@ -11,9 +11,21 @@
 
 namespace engine {
 
-// Writes a pose under root. A path that names no object is warned about once per warned set.
-void ApplyAnimationPose(const AnimationPose& pose, Transform& root,
-                        std::set<std::string>& warnedPaths, std::string_view owner);
+// The node paths the clip's tracks name that are not under root, each once, in track order.
+std::vector<std::string> MissingTrackNodes(const AnimationClip& clip, const Transform& root);
+
+// An error line for each node a clip's tracks name that is not under root, naming the clip and
+// the node; once per clip and node for a reported set.
+void ReportMissingTrackNodes(const AnimationClip& clip, std::string_view clipName,
+                             const Transform& root, std::set<std::string>& reported,
+                             std::string_view owner);
+
+// A clip's name for log lines: its asset path, or where it is written inline.
+std::string ClipName(const AnimationClip& clip, std::string_view inlineAt);
+
+// Writes a pose under root. A path that names no object is left out (the report above tells of
+// it).
+void ApplyAnimationPose(const AnimationPose& pose, Transform& root);
 
 // Calls each event's hook on every component of the object that answers it, in order. A fault
 // in one hook is logged and the rest still run; an event nobody answers is warned about.

@@ -24,7 +24,8 @@ void Animator::SetController(AssetRef<AnimatorController> controller) {
 void Animator::Restart() {
     values_.clear();
     layers_.clear();
-    warnedPaths_.clear();
+    reportedNodes_.clear();
+    checkedClips_.clear();
     if (!controller_)
         return;
     for (const auto& parameter : controller_->parameters()) {
@@ -207,8 +208,39 @@ void Animator::Evaluate(float deltaTime) {
         for (auto& [key, value] : layerPose)
             pose[key] = value;
     }
-    ApplyAnimationPose(pose, transform(), warnedPaths_, Where());
+    for (const LayerPlay& play : layers_) {
+        for (const int state : {play.state, play.next})
+            CheckNodesOf(play, state);
+    }
+    ApplyAnimationPose(pose, transform());
     FireAnimationEvents(gameObject(), passed, Where());
+}
+
+void Animator::CheckNodesOf(const LayerPlay& play, int state) {
+    if (state < 0)
+        return;
+    const std::size_t layer = static_cast<std::size_t>(&play - layers_.data());
+    const AnimatorState& s = controller_->layers()[layer].states[static_cast<std::size_t>(state)];
+    if (!s.clip || !checkedClips_.insert(s.clip.get()).second)
+        return;
+    ReportMissingTrackNodes(*s.clip, ClipName(*s.clip, "of state '" + s.name + "'"), transform(),
+                            reportedNodes_, Where());
+}
+
+std::vector<std::string> Animator::MissingNodes() const {
+    std::vector<std::string> missing;
+    if (!controller_)
+        return missing;
+    for (const auto& layer : controller_->layers()) {
+        for (const auto& state : layer.states) {
+            if (!state.clip)
+                continue;
+            for (const auto& path : MissingTrackNodes(*state.clip, transform()))
+                missing.push_back("clip " + ClipName(*state.clip, "of state '" + state.name + "'") +
+                                  ": node '" + path + "'");
+        }
+    }
+    return missing;
 }
 
 void Animator::StepLayer(int layer, double step, std::vector<ClipEvent>& passed) {

@@ -5,6 +5,8 @@
 // controller is read (or given); they keep their values while the object is inactive.
 // Parameters set during a frame take effect in that frame's animation step, after LateUpdate.
 // Names the controller does not have are warned about, naming the controller, and ignored.
+// A clip that moves a node missing under the object is an error line naming the clip and the
+// node; the rest of the clip plays.
 #include <memory>
 #include <set>
 #include <string>
@@ -47,6 +49,11 @@ class Animator final : public AnimatedComponent {
     // The state a transition is heading to; "" when there is none.
     std::string GetNextStateName(int layer = 0) const;
 
+    // Each node a clip of the controller moves that is not under this object, as
+    // "clip 'Anim/Eat': node 'Arm/Hand'"; the animator tells of them as error lines when it
+    // first plays the clip.
+    std::vector<std::string> MissingNodes() const;
+
     void Read(Fields& fields) override;
     void Evaluate(float deltaTime) override;
 
@@ -71,6 +78,7 @@ class Animator final : public AnimatedComponent {
     const LayerPlay* LayerAt(int layer, const char* use) const;
     void StartState(int layer, int state, double normalizedTime, ClipPlayhead& playhead) const;
     void StepLayer(int layer, double step, std::vector<ClipEvent>& passed);
+    void CheckNodesOf(const LayerPlay& play, int state);
     const AnimatorTransition* ChooseTransition(int layer, double before, double after) const;
     bool Holds(const AnimatorTransition& transition, double before, double after, bool loops) const;
     void Take(int layer, const AnimatorTransition& transition, std::vector<ClipEvent>& passed);
@@ -79,7 +87,8 @@ class Animator final : public AnimatedComponent {
     float speed_ = 1.0f;
     std::vector<ParameterValue> values_;
     std::vector<LayerPlay> layers_;
-    std::set<std::string> warnedPaths_;
+    std::set<std::string> reportedNodes_;  // clips and nodes told of as missing
+    std::set<const AnimationClip*> checkedClips_;
 };
 
 }  // namespace engine

@@ -14,7 +14,7 @@ void ClipPlayer::Read(Fields& fields) {
 
 void ClipPlayer::SetClip(AssetRef<AnimationClip> clip) {
     clip_ = std::move(clip);
-    warnedPaths_.clear();
+    reportedNodes_.clear();
     Stop();
 }
 
@@ -55,7 +55,9 @@ void ClipPlayer::Evaluate(float deltaTime) {
     playhead_.SampleInto(pose);
     if (playhead_.finished())
         Stop();
-    ApplyAnimationPose(pose, transform(), warnedPaths_, Where());
+    ReportMissingTrackNodes(*clip_, ClipName(*clip_, "(inline)"), transform(), reportedNodes_,
+                            Describe());
+    ApplyAnimationPose(pose, transform());
     FireAnimationEvents(gameObject(), passed, Where());
 }
 

@@ -44,7 +44,7 @@ class ClipPlayer final : public AnimatedComponent {
     bool playAutomatically_ = true;
     bool playing_ = false;
     ClipPlayhead playhead_;
-    std::set<std::string> warnedPaths_;
+    std::set<std::string> reportedNodes_;  // clips and nodes told of as missing
 };
 
 }  // namespace engine

@@ -482,6 +482,13 @@ class NodeTree {
                 parent_[static_cast<std::size_t>(child)] = static_cast<int>(i);
             }
         }
+        for (std::size_t i = 0; i < parent_.size(); ++i) {
+            std::size_t steps = 0;
+            for (int at = parent_[i]; at >= 0; at = parent_[static_cast<std::size_t>(at)]) {
+                if (++steps > parent_.size())
+                    Fail("the nodes form a circle through '" + NodeName(model.nodes[i], i) + "'");
+            }
+        }
     }
 
     std::vector<int> Roots() const {

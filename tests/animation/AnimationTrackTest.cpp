@@ -29,10 +29,23 @@ TEST_F(AnimationTracks, TracksMoveTurnScaleAndToggleAChild) {
     }
 }
 
-TEST_F(AnimationTracks, AMissingPathIsWarnedAboutOnce) {
-    AddAnimator(Spawn("Bare"), "Anim/Swing");
+// A clip's node that is not there is an error line naming the clip and the node, once; the
+// clip's other tracks still play.
+TEST_F(AnimationTracks, AClipMovingAMissingNodeIsAnErrorNamingBoth) {
+    auto& bare = Spawn("Bare");
+    auto& animator = AddAnimator(bare, "Anim/Swing");  // an inline clip of state 'Swing'
+    auto& lidless = Spawn("Lidless");
+    auto& player = lidless.AddComponent<engine::ClipPlayer>();
+    player.SetClip(runtime.resources().Load<engine::AnimationClip>("Anim/LidDown"));
+    player.Play();
     runtime.RunFrames(3);
-    EXPECT_EQ(LinesWith(LogLevel::Warning, {"no object 'Lid'", "'Bare'"}), 1u);
+    EXPECT_EQ(LinesWith(LogLevel::Error, {"clip of state 'Swing'", "node 'Lid'", "'Bare'"}), 1u);
+    EXPECT_EQ(LinesWith(LogLevel::Error, {"clip of state 'Swing'", "node 'Lid/Glow'"}), 1u);
+    EXPECT_EQ(LinesWith(LogLevel::Error, {"clip 'Anim/LidDown'", "node 'Lid'", "'Lidless'"}), 1u);
+    EXPECT_EQ(animator.MissingNodes(),
+              (std::vector<std::string>{"clip of state 'Swing': node 'Lid'",
+                                        "clip of state 'Swing': node 'Lid/Glow'"}));
+    EXPECT_TRUE(animator.IsInState("Swing"));
 }
 
 TEST_F(AnimationTracks, TheClipPlayerPlaysStopsAndRewinds) {

@@ -1,0 +1,82 @@
+// The authored scenes and templates against the models they are built from: every node an
+// animation clip moves is there, and every skinned body finds its bones.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/Engine.h"
+#include "engine/animation/AnimationOutput.h"
+#include "engine/animation/Animator.h"
+#include "engine/animation/ClipPlayer.h"
+#include "engine/render/Renderer.h"
+#include "game/GameTypes.h"
+#include "tests/QuietRuntimeOptions.h"
+
+namespace {
+
+class AuthoredModels : public ::testing::Test {
+  protected:
+    engine::Runtime runtime{testsupport::QuietOptions(SUGARDUEL_CONTENT_DIR)};
+
+    void SetUp() override { game::RegisterGameTypes(runtime); }
+
+    // What is wrong with the objects of one built file, as lines naming the object.
+    static std::vector<std::string> Faults(const engine::ContentLoader::Built& built) {
+        std::vector<std::string> faults;
+        for (const auto& object : built) {
+            for (const auto& animator : object->GetComponents<engine::Animator>()) {
+                for (const auto& missing : animator->MissingNodes())
+                    faults.push_back(object->Describe() + ": " + missing);
+            }
+            for (const auto& player : object->GetComponents<engine::ClipPlayer>()) {
+                if (!player->clip())
+                    continue;
+                for (const auto& path :
+                     engine::MissingTrackNodes(*player->clip(), object->transform()))
+                    faults.push_back(object->Describe() + ": clip node '" + path + "'");
+            }
+            std::vector<glm::mat4> skin;
+            for (const auto& body : object->GetComponents<engine::SkinnedMeshRenderer>()) {
+                if (body->hasSkin() && !body->SkinMatrices(skin))
+                    faults.push_back(object->Describe() + ": no bones");
+            }
+        }
+        return faults;
+    }
+
+    std::string ErrorLines() {
+        std::string text;
+        for (const auto& line : runtime.log().Lines()) {
+            if (line.level == engine::LogLevel::Error)
+                text += line.text + "\n";
+        }
+        return text;
+    }
+};
+
+TEST_F(AuthoredModels, EveryClipOfTheMatchSceneMovesNodesItsObjectHas) {
+    const auto built = runtime.content().BuildScene("MainScene");
+    ASSERT_TRUE(built);
+    EXPECT_EQ(Faults(*built), std::vector<std::string>{});
+    EXPECT_EQ(ErrorLines(), "");
+}
+
+TEST_F(AuthoredModels, EveryClipOfEveryTemplateMovesNodesItsObjectHas) {
+    const auto folder = std::filesystem::path(SUGARDUEL_CONTENT_DIR) / "templates";
+    int templates = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        if (entry.path().extension() != ".json")
+            continue;
+        const std::string name = entry.path().stem().string();
+        const auto built = runtime.content().BuildTemplate(name);
+        ASSERT_TRUE(built) << name;
+        EXPECT_EQ(Faults(*built), std::vector<std::string>{}) << name;
+        ++templates;
+    }
+    EXPECT_GT(templates, 0);
+    EXPECT_EQ(ErrorLines(), "");
+}
+
+}  // namespace

@@ -22,16 +22,11 @@ struct CameraState {
     LensSettings lens;
 };
 
-// From a (weight 0) to b (weight 1): positions and lenses in a straight line, rotations on the
-// shorter arc.
-inline CameraState Blend(const CameraState& a, const CameraState& b, float weight) {
-    CameraState mixed;
-    mixed.position = glm::mix(a.position, b.position, weight);
-    mixed.rotation = glm::normalize(glm::slerp(a.rotation, b.rotation, weight));
-    mixed.lens.fieldOfView = glm::mix(a.lens.fieldOfView, b.lens.fieldOfView, weight);
-    mixed.lens.nearClipPlane = glm::mix(a.lens.nearClipPlane, b.lens.nearClipPlane, weight);
-    mixed.lens.farClipPlane = glm::mix(a.lens.farClipPlane, b.lens.farClipPlane, weight);
-    return mixed;
-}
+// From a (weight 0) to b (weight 1): positions and lenses in a straight line. The view turns by
+// its heading, its tilt and its roll apart, the heading and the roll the shorter way round, so
+// a blend between two level views stays level however far it turns (the shortest turn between
+// views that face apart would roll the horizon). A view looking straight up or down has no
+// heading: with one, the rotations take the shorter arc.
+CameraState Blend(const CameraState& a, const CameraState& b, float weight);
 
 }  // namespace engine

@@ -249,12 +249,14 @@ def reviver(out_dir):
     knob = c.cylinder("Knob", 0.025, 0.02, red, location=(0.09, 0.1, 0.97), rotation=(90, 0, 0), vertices=12)
     c.join("Base", [base] + wheels)
     c.join("Pole", [pole, unit, face, knob])
+    # The arm reaches out along x to the patient beside it; the game's clip dips it.
     arm = c.empty("Arm", (0, 0, 1.15))
-    paddle_handle = c.cylinder("PaddleHandle", 0.02, 0.12, red, location=(0.2, 0, 1.19), vertices=10)
-    paddle_plate = c.cube("PaddlePlate", (0.14, 0.1, 0.025), steel, location=(0.2, 0, 1.125), bevel=0.01)
-    cable = c.skin_tube("Cable", [(0.0, 0.05, 1.05), (0.08, 0.08, 1.15), (0.19, 0.02, 1.24)], [0.007] * 3,
+    boom = c.cylinder("Boom", 0.015, 0.36, steel, location=(0.18, 0, 1.15), rotation=(0, 90, 0), vertices=8)
+    paddle_handle = c.cylinder("PaddleHandle", 0.02, 0.1, red, location=(0.37, 0, 1.1), vertices=10)
+    paddle_plate = c.cube("PaddlePlate", (0.14, 0.1, 0.025), steel, location=(0.37, 0, 1.045), bevel=0.01)
+    cable = c.skin_tube("Cable", [(0.0, 0.05, 1.05), (0.15, 0.09, 1.1), (0.34, 0.03, 1.16)], [0.007] * 3,
                         c.material("Cable", (0.1, 0.1, 0.1), rough=0.7), subdivisions=1)
-    paddle = c.join("Paddle", [paddle_handle, paddle_plate, cable])
+    paddle = c.join("Paddle", [boom, paddle_handle, paddle_plate, cable])
     c.parent(paddle, arm)
     lamp = c.sphere("Lamp", 0.03, light, location=(0.1, 0.0, 1.09), segments=10, rings=6)
     c.export(f"{out_dir}/Reviver.glb")

@@ -150,7 +150,7 @@ SceneRenderer::LitVariant* SceneRenderer::Variant(int flags) {
                         p.Uniform("uSpecular"),       p.Uniform("uVeins"),
                         p.Uniform("uVeinBumps"),      p.Uniform("uVeinScale"),
                         p.Uniform("uVeinColor"),      p.Uniform("uVeinWash"),
-                        p.Uniform("uBones")};
+                        p.Uniform("uVeinSharpness"),  p.Uniform("uBones")};
     glUseProgram(p.id());
     glUniform1i(p.Uniform("uTexture"), 0);
     glUniform1i(p.Uniform("uShadowMap"), 1);
@@ -446,6 +446,7 @@ void SceneRenderer::DrawLit(const Item& item, GpuTextures& textures) {
         glUniform1f(u.veinScale, (eye ? 7.0f : skinned ? 40.0f : 9.0f) / size);
         glUniform3f(u.veinColor, eye ? 0.85f : 0.42f, eye ? 0.12f : 0.3f, eye ? 0.12f : 0.5f);
         glUniform1f(u.veinWash, eye ? 0.55f : 0.6f);
+        glUniform1f(u.veinSharpness, skinned ? 9.0f : 5.0f);
     }
     glBindVertexArray(gpu.vertexArray);
     DrawRange(item.firstIndex, item.indexCount);

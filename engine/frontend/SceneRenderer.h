@@ -101,7 +101,7 @@ class SceneRenderer {
 
     struct LitUniforms {
         GLint model, normalMatrix, viewProjection, lightViewProjection, color, emission, specular,
-            veins, veinBumps, veinScale, veinColor, veinWash, bones;
+            veins, veinBumps, veinScale, veinColor, veinWash, veinSharpness, bones;
     };
     // One lit program per combination of texture, veins and bones, built the first time it is
     // needed.

@@ -111,6 +111,7 @@ uniform float uVeinBumps;   // _DetailNormalMapScale
 uniform float uVeinScale;   // pattern frequency in the mesh's own units
 uniform vec3 uVeinColor;
 uniform float uVeinWash;    // how much the whole surface takes the vein colour
+uniform float uVeinSharpness;  // how thin the lines are
 
 // Thin branching lines where two warped waves cross zero.
 float VeinPattern(vec3 p) {
@@ -118,8 +119,8 @@ float VeinPattern(vec3 p) {
     float a = sin(p.x * 1.3 + sin(p.y * 0.9 + p.z * 0.7) * 2.1);
     float b = sin(p.y * 1.1 + sin(p.z * 1.7 + p.x * 0.5) * 1.9 + 1.7);
     float c = sin(p.z * 1.2 + sin(p.x * 1.4 - p.y * 0.6) * 1.6 + 0.4);
-    float lines = max(1.0 - abs(a) * 5.0, 0.0) + max(1.0 - abs(b) * 5.0, 0.0) +
-                  0.6 * max(1.0 - abs(c) * 6.0, 0.0);
+    float lines = max(1.0 - abs(a) * uVeinSharpness, 0.0) + max(1.0 - abs(b) * uVeinSharpness, 0.0) +
+                  0.6 * max(1.0 - abs(c) * uVeinSharpness * 1.2, 0.0);
     return clamp(lines, 0.0, 1.0);
 }
 #endif

@@ -8,7 +8,7 @@ player wears blue with short brown hair.
 Bones (Blender coordinates, the patient facing +Y, feet on the floor at z 0):
   Hips > Spine > Chest > Neck > Head > Jaw; Chest > Shoulder.L/R > UpperArm > Forearm > Hand;
   Hips > Thigh.L/R > Shin > Foot.  L is the patient's left (-x).
-The Body's material slots: PatientSkin, PatientLips, MouthInside, PatientNails (the game
+The Body's material slots: PatientSkin, PatientLips, PatientNails, Brow (the game
 darkens the first four with the veins), then the gown, the hair, the slippers.
 """
 import math
@@ -44,7 +44,7 @@ for side, s in (("L", -1), ("R", 1)):
         f"Thigh.{side}": "Hips", f"Shin.{side}": f"Thigh.{side}", f"Foot.{side}": f"Shin.{side}",
     })
 
-SKIN_SLOTS = ["PatientSkin", "PatientLips", "MouthInside", "PatientNails"]
+SKIN_SLOTS = ["PatientSkin", "PatientLips", "PatientNails", "Brow"]
 
 LOOKS = {
     "PatientEnemy": {
@@ -386,6 +386,8 @@ def build(name):
     c.add_modifier(body, "DECIMATE", ratio=0.5, use_collapse_triangulate=True)
     c.apply_all(body)
     c.order_slots(body, SKIN_SLOTS + [look["gown"]])
+    if [m.name for m in body.data.materials][:4] != SKIN_SLOTS:
+        raise RuntimeError(f"{name}: the body's first slots are not {SKIN_SLOTS}")
     body["renderer"] = "SkinnedMeshRenderer"
     body.parent = arm
     mod = body.modifiers.new("Skeleton", "ARMATURE")

@@ -208,18 +208,17 @@ void Animator::Evaluate(float deltaTime) {
         for (auto& [key, value] : layerPose)
             pose[key] = value;
     }
-    for (const LayerPlay& play : layers_) {
-        for (const int state : {play.state, play.next})
-            CheckNodesOf(play, state);
+    for (std::size_t layer = 0; layer < layers_.size(); ++layer) {
+        for (const int state : {layers_[layer].state, layers_[layer].next})
+            CheckNodesOf(layer, state);
     }
     ApplyAnimationPose(pose, transform());
     FireAnimationEvents(gameObject(), passed, Where());
 }
 
-void Animator::CheckNodesOf(const LayerPlay& play, int state) {
+void Animator::CheckNodesOf(std::size_t layer, int state) {
     if (state < 0)
         return;
-    const std::size_t layer = static_cast<std::size_t>(&play - layers_.data());
     const AnimatorState& s = controller_->layers()[layer].states[static_cast<std::size_t>(state)];
     if (!s.clip || !checkedClips_.insert(s.clip.get()).second)
         return;

@@ -78,7 +78,8 @@ class Animator final : public AnimatedComponent {
     const LayerPlay* LayerAt(int layer, const char* use) const;
     void StartState(int layer, int state, double normalizedTime, ClipPlayhead& playhead) const;
     void StepLayer(int layer, double step, std::vector<ClipEvent>& passed);
-    void CheckNodesOf(const LayerPlay& play, int state);
+    // Tells once of the nodes a state's clip moves that are not under this object.
+    void CheckNodesOf(std::size_t layer, int state);
     const AnimatorTransition* ChooseTransition(int layer, double before, double after) const;
     bool Holds(const AnimatorTransition& transition, double before, double after, bool loops) const;
     void Take(int layer, const AnimatorTransition& transition, std::vector<ClipEvent>& passed);

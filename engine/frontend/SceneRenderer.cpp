@@ -320,34 +320,52 @@ glm::mat4 SceneRenderer::FitLight() const {
     return glm::ortho(-radius, radius, -radius, radius, radius, radius * 5.0f) * view;
 }
 
-std::vector<std::int64_t> SceneRenderer::ShadowKey() const {
-    std::vector<std::int64_t> key;
-    key.reserve(items_.size() * 14 + 8);
-    const auto add = [&key](const glm::mat4& m) {
+SceneRenderer::ShadowState SceneRenderer::Shadows() const {
+    ShadowState state;
+    state.casters.reserve(items_.size() * 2);
+    state.values.reserve(items_.size() * 12 + 9);
+    state.tolerances.reserve(state.values.capacity());
+    // A millimetre of movement or a 1/200 turn or stretch shows; a bone's under a degree or
+    // half a centimetre does not, so a patient's breathing draws the shadows again only now
+    // and then.
+    const auto add = [&state](const glm::mat4& m, float turn, float move) {
         for (int column = 0; column < 4; ++column) {
-            // A millimetre of movement, or a 1/500 turn or stretch.
-            const float step = column == 3 ? 1000.0f : 500.0f;
-            for (int row = 0; row < 3; ++row)
-                key.push_back(std::llround(m[column][row] * step));
+            for (int row = 0; row < 3; ++row) {
+                state.values.push_back(m[column][row]);
+                state.tolerances.push_back(column == 3 ? move : turn);
+            }
         }
     };
     const Lighting& l = lighting_;
-    for (const glm::vec3 v : {l.position, l.spotDirection, l.toLight})
-        for (int i = 0; i < 3; ++i)
-            key.push_back(std::llround(v[i] * 1000.0f));
+    for (const glm::vec3 v : {l.position, l.spotDirection, l.toLight}) {
+        for (int i = 0; i < 3; ++i) {
+            state.values.push_back(v[i]);
+            state.tolerances.push_back(0.001f);
+        }
+    }
     for (const Item& item : items_) {
         if (item.transparent || item.enclosing)
             continue;
-        key.push_back(static_cast<std::int64_t>(reinterpret_cast<std::intptr_t>(item.mesh.get())));
-        key.push_back(item.firstIndex);
+        state.casters.push_back(reinterpret_cast<std::intptr_t>(item.mesh.get()));
+        state.casters.push_back(item.firstIndex);
         if (item.skin >= 0) {
             for (const glm::mat4& bone : skins_[static_cast<std::size_t>(item.skin)])
-                add(bone);
+                add(bone, 0.015f, 0.005f);
         } else {
-            add(item.model);
+            add(item.model, 0.005f, 0.001f);
         }
     }
-    return key;
+    return state;
+}
+
+bool SceneRenderer::ShadowState::Shows(const ShadowState& now) const {
+    if (casters != now.casters || values.size() != now.values.size())
+        return false;
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        if (std::abs(values[i] - now.values[i]) > now.tolerances[i])
+            return false;
+    }
+    return true;
 }
 
 void SceneRenderer::DrawShadows(const glm::mat4& lightViewProjection) {
@@ -483,9 +501,9 @@ void SceneRenderer::Draw(const RenderService* scene, const Camera* camera, glm::
     glDepthFunc(GL_LEQUAL);
     glDisable(GL_BLEND);
     // The shadow map is drawn again only when a caster moved or changed shape enough to show.
-    std::vector<std::int64_t> casters = ShadowKey();
-    if (casters != shadowKey_) {
-        shadowKey_ = std::move(casters);
+    ShadowState casters = Shadows();
+    if (!shadowsShown_.Shows(casters)) {
+        shadowsShown_ = std::move(casters);
         lightViewProjection_ = FitLight();
         DrawShadows(lightViewProjection_);
     }

@@ -82,7 +82,15 @@ class SceneRenderer {
     };
     void Collect(const RenderService& scene, glm::vec3 viewForward, glm::vec3 cameraPosition);
     glm::mat4 FitLight() const;
-    std::vector<std::int64_t> ShadowKey() const;
+    // The casters as the shadow map was last drawn with them: which parts, and where.
+    struct ShadowState {
+        std::vector<std::intptr_t> casters;  // mesh and first index of each casting part
+        std::vector<float> values;           // the lights' and the casters' placements
+        std::vector<float> tolerances;       // how far each value may move unseen
+        // Whether shadows drawn for this state still show `now` well enough.
+        bool Shows(const ShadowState& now) const;
+    };
+    ShadowState Shadows() const;
     void DrawShadows(const glm::mat4& lightViewProjection);
     void DrawLit(const Item& item, GpuTextures& textures);
 
@@ -123,7 +131,7 @@ class SceneRenderer {
     glm::mat4 viewProjection_{1.0f};
     glm::mat4 lightViewProjection_{1.0f};
     glm::vec3 cameraPosition_{0.0f};
-    std::vector<std::int64_t> shadowKey_;  // the casters the shadow map shows
+    ShadowState shadowsShown_;
 };
 
 }  // namespace engine::frontend

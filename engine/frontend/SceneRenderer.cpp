@@ -17,7 +17,7 @@ namespace engine::frontend {
 
 namespace {
 
-constexpr int kShadowSize = 1024;
+constexpr int kShadowSize = 768;
 // Without a light of the scene's own: a key light from above, over the player's shoulder, and
 // a fill from the far side.
 const glm::vec3 kToLight = glm::normalize(glm::vec3(-0.35f, 1.0f, -0.55f));
@@ -28,6 +28,12 @@ const glm::vec3 kGroundColor(0.2f, 0.18f, 0.17f);
 const glm::vec3 kClearColor(0.06f, 0.06f, 0.075f);
 // A spot light's shadow map starts this close to the lamp.
 constexpr float kSpotShadowNear = 0.1f;
+// A lamp's shadows cover the middle of its cone, where the table and the patients are; the
+// rim of a wide cone lights walls and floor unshadowed, and the map's texels stay fine.
+constexpr float kSpotShadowAngle = 100.0f;
+// Moving casters draw the shadow map again at most every third frame: a third of the cost
+// while candies roll, a lag of two frames nobody sees.
+constexpr std::uint64_t kShadowFrames = 3;
 // Objects at least this big (half size) are taken for the room around the scene, walls and
 // floors: they receive shadows but cast none, and draw after everything they enclose.
 constexpr float kEnclosingExtent = 2.0f;
@@ -139,6 +145,8 @@ SceneRenderer::LitVariant* SceneRenderer::Variant(int flags) {
         defines += "#define VEINS\n";
     if (flags & kSkinned)
         defines += "#define SKINNED\n";
+    if (flags & kRoom)
+        defines += "#define ROOM\n";
     auto program = std::make_unique<GlProgram>();
     if (!program->Build(defines + shaders::kLitVertex, defines + shaders::kLitFragment,
                         variantError_))
@@ -291,7 +299,7 @@ glm::mat4 SceneRenderer::FitLight() const {
         // The lamp's own view: its cone, out to its range.
         const glm::vec3 d = l.spotDirection;
         const glm::vec3 up = std::abs(d.y) > 0.99f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
-        const float fov = glm::radians(std::min(l.outerAngle + 4.0f, 170.0f));
+        const float fov = glm::radians(std::min(l.outerAngle + 4.0f, kSpotShadowAngle));
         return glm::perspective(fov, 1.0f, kSpotShadowNear, l.range) *
                glm::lookAt(l.position, l.position + d, up);
     }
@@ -378,7 +386,11 @@ void SceneRenderer::DrawShadows(const glm::mat4& lightViewProjection) {
     }
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1.5f, 2.0f);
-    glDisable(GL_CULL_FACE);  // thin boxes and one-sided planes cast from both sides
+    // The faces turned from the light cast: the models are closed, it halves the work, and a lit
+    // surface is not shadowed by itself.
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_FRONT);
+    glFrontFace(GL_CW);
     GLuint current = 0;
     for (std::size_t i = 0; i < items_.size(); ++i) {
         const Item& item = items_[i];
@@ -421,7 +433,10 @@ void SceneRenderer::DrawLit(const Item& item, GpuTextures& textures) {
     const float bumps = material.GetFloat("_DetailNormalMapScale");
     const bool veined = veins > 0.0f || bumps > 0.0f;
     const bool skinned = item.skin >= 0;
-    const int flags = (texture ? kTextured : 0) | (veined ? kVeined : 0);
+    // Walls and the like may take no shadows (material float "_ReceiveShadows" 0).
+    const bool plain =
+        material.HasProperty("_ReceiveShadows") && material.GetFloat("_ReceiveShadows") <= 0.0f;
+    const int flags = (texture ? kTextured : 0) | (veined ? kVeined : 0) | (plain ? kRoom : 0);
     LitVariant* variant = Variant(flags | (skinned ? kSkinned : 0));
     if (!variant)
         variant = Variant(skinned ? kSkinned : 0);  // drawn plain rather than not at all
@@ -456,8 +471,10 @@ void SceneRenderer::DrawLit(const Item& item, GpuTextures& textures) {
     if (veined) {
         // Bloodshot eyes go red; skin goes grey-violet with dark veins.
         const bool eye = IsShader(material, "Patient/Eye");
-        const float size = std::max({item.mesh->bounds.extents.x, item.mesh->bounds.extents.y,
-                                     item.mesh->bounds.extents.z, 0.001f});
+        // An eye's pattern follows one eyeball's size, even where both eyes are one mesh.
+        const glm::vec3 e = item.mesh->bounds.extents;
+        const float size =
+            std::max(eye ? std::min({e.x, e.y, e.z}) : std::max({e.x, e.y, e.z}), 0.001f);
         glUniform1f(u.veins, veins);
         glUniform1f(u.veinBumps, bumps);
         // A whole patient is one skinned mesh: its veins are finer than its size says.
@@ -502,7 +519,10 @@ void SceneRenderer::Draw(const RenderService* scene, const Camera* camera, glm::
     glDisable(GL_BLEND);
     // The shadow map is drawn again only when a caster moved or changed shape enough to show.
     ShadowState casters = Shadows();
-    if (!shadowsShown_.Shows(casters)) {
+    const bool due = !shadowsDrawn_ || frame_ >= shadowFrame_ + kShadowFrames;
+    if (due && !shadowsShown_.Shows(casters)) {
+        shadowsDrawn_ = true;
+        shadowFrame_ = frame_;
         shadowsShown_ = std::move(casters);
         lightViewProjection_ = FitLight();
         DrawShadows(lightViewProjection_);

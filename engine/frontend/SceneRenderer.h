@@ -111,8 +111,8 @@ class SceneRenderer {
         GLint model, normalMatrix, viewProjection, lightViewProjection, color, emission, specular,
             veins, veinBumps, veinScale, veinColor, veinWash, veinSharpness, bones;
     };
-    // One lit program per combination of texture, veins and bones, built the first time it is
-    // needed.
+    // One lit program per combination of texture, veins, bones and the room's plain shading,
+    // built the first time it is needed.
     struct LitVariant {
         std::unique_ptr<GlProgram> program;
         LitUniforms uniforms{};
@@ -121,10 +121,11 @@ class SceneRenderer {
     static constexpr int kTextured = 1;
     static constexpr int kVeined = 2;
     static constexpr int kSkinned = 4;
+    static constexpr int kRoom = 8;
     LitVariant* Variant(int flags);
     void SetFrameUniforms(LitVariant& variant);
 
-    LitVariant variants_[8];
+    LitVariant variants_[16];
     std::string variantError_;
     std::uint64_t frame_ = 0;
     Lighting lighting_;
@@ -132,6 +133,8 @@ class SceneRenderer {
     glm::mat4 lightViewProjection_{1.0f};
     glm::vec3 cameraPosition_{0.0f};
     ShadowState shadowsShown_;
+    std::uint64_t shadowFrame_ = 0;  // the frame the shadow map was last drawn in
+    bool shadowsDrawn_ = false;
 };
 
 }  // namespace engine::frontend

@@ -3,7 +3,8 @@
 // the lit pass (a key light, spot or directional, with soft shadows, a fill light, sky/ground
 // ambient, emission, and the procedural veins the patients' materials grow). Both come in
 // variants, chosen by defines put after the version line: SKINNED moves the vertices by bones,
-// TEXTURED samples the main texture, VEINS draws the veins. The software renderer runs both
+// TEXTURED samples the main texture, VEINS draws the veins, ROOM shades the room's walls and
+// floor without shadows or shine (they take none to speak of, and cover much of the screen). The software renderer runs both
 // sides of every branch, so what a draw does not need is left out of its program instead of
 // branched around; a spot and a directional light share one formula for the same reason.
 namespace engine::frontend::shaders {
@@ -162,13 +163,21 @@ void main() {
     float fade = clamp(1.0 - dot(offset, offset) * uSpotCone.z, 0.0, 1.0);
     float cone = smoothstep(uSpotCone.x, uSpotCone.y, dot(-toLight, uSpotDirection));
     float reach = mix(1.0, fade * fade * cone, uLocal);
+#ifdef ROOM
+    float shadow = reach;  // walls and floor: no shadow of their own to look up, no shine
+#else
     float shadow = Shadow(n, toLight) * reach;
+#endif
     float key = max(dot(n, toLight), 0.0) * shadow;
     float fill = max(dot(n, -uFillDirection), 0.0);
     vec3 ambient = mix(uGroundColor, uSkyColor, n.y * 0.5 + 0.5);
     vec3 view = normalize(uCameraPosition - vWorld);
     vec3 halfway = normalize(toLight + view);
+#ifdef ROOM
+    float specular = 0.0;
+#else
     float specular = pow(max(dot(n, halfway), 0.0), uSpecular.y) * uSpecular.x * shadow;
+#endif
     vec3 lit = albedo.rgb * (ambient + uLightColor * key + uFillColor * fill) +
                uLightColor * specular + uEmission;
     outColor = vec4(lit, albedo.a);

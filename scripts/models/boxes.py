@@ -49,6 +49,11 @@ def box(kind):
     if kind == "PoppingCandy":
         c.apply_all(shell)
         c.paint(shell, lambda p, n: (1.0, 0.85, 0.3) if math.sin(p.x * 90) * math.sin(p.z * 90) > 0.55 else (1, 1, 1))
+    # One part per node: the colours in the vertex colours over one material each.
+    white = c.material(f"Box{kind}White", (1, 1, 1), rough=0.5)
+    for piece in (shell, band, inner):
+        c.apply_all(piece)
+        c.bake_colour(piece, white)
     body = c.join("Body", [shell, band, inner])
 
     # The lid turns about its hinge at the far edge (+y here, the game's +z).
@@ -75,8 +80,10 @@ def box(kind):
     else:
         emblem.location = (0, 0, 0.05 if kind != "Marshmallow" else 0.052)
     lid_parts.append(emblem)
+    for piece in lid_parts:
+        c.apply_all(piece)
+        c.bake_colour(piece, white)
     lid = c.join("Lid", lid_parts)
-    c.order_slots(lid, [f"BoxLid{kind}"])
     for vert in lid.data.vertices:
         vert.co -= hinge
     lid.location = hinge

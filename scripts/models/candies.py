@@ -1,7 +1,7 @@
-"""The six candies, one mesh each in Candies.glb, sized to the game's colliders. A candy's first
-part is its body: the game swaps that part's material for the happy (harmless) or the sad
-(lethal) look once a drug test has read it, and the body's vertex colours (stripes, seeds,
-sugar, the chocolate's grooves) stay, so the kind still shows through the look.
+"""The six candies, one mesh each in Candies.glb, sized to the game's colliders. A candy is one
+part, its colours (body, stripes, seeds, sugar, leaves, foil) in its vertex colours over a white
+material: the game swaps that material for the happy (harmless) or the sad (lethal) look once a
+drug test has read it, and the colours stay under the look's tint, so the kind still shows.
 
   Mint          a humbug ball, white with mint-green swirls          r 0.035
   Strawberry    a gummy strawberry, seeds, a green leaf crown        r 0.036
@@ -22,7 +22,7 @@ import common as c
 
 def mint():
     body = c.sphere("Mint", 0.035, c.material("MintBody", (0.97, 0.98, 0.96), rough=0.15),
-                    segments=24, rings=12)
+                    segments=16, rings=10)
     c.apply_all(body)
 
     def swirl(p, n):
@@ -35,7 +35,7 @@ def mint():
 
 def strawberry():
     body = c.sphere("Strawberry", 0.034, c.material("StrawberryBody", (0.95, 0.25, 0.36), rough=0.15),
-                    segments=20, rings=12)
+                    segments=14, rings=10)
     c.apply_all(body)
     for vert in body.data.vertices:
         p = vert.co
@@ -55,7 +55,7 @@ def strawberry():
     crown = []
     for k in range(5):
         a = k * 2 * math.pi / 5
-        petal = c.sphere(f"Leaf{k}", 0.012, leaf, segments=8, rings=4, scale=(1.0, 0.45, 0.18),
+        petal = c.sphere(f"Leaf{k}", 0.012, leaf, segments=6, rings=3, scale=(1.0, 0.45, 0.18),
                          location=(0.011 * math.cos(a), 0.011 * math.sin(a), 0.035),
                          rotation=(0, -12, math.degrees(a)))
         crown.append(petal)
@@ -73,7 +73,7 @@ def dark_chocolate():
         for j in range(2):
             piece = c.cube(f"Piece{i}{j}", (0.036, 0.026, 0.01), c.material("ChocolateBody", None),
                            location=(-0.019 + 0.038 * i, -0.014 + 0.028 * j, 0.0065), bevel=0.0035,
-                           segments=2)
+                           segments=1)
             pieces.append(piece)
     bm.free()
     chocolate = c.join("DarkChocolate", [body] + pieces)
@@ -86,7 +86,7 @@ def dark_chocolate():
 
 def lemon():
     body = c.sphere("Lemon", 0.028, c.material("LemonBody", (1.0, 0.86, 0.2), rough=0.55),
-                    segments=18, rings=12)
+                    segments=14, rings=10)
     c.apply_all(body)
     for vert in body.data.vertices:
         p = vert.co
@@ -97,13 +97,13 @@ def lemon():
     sugar = [Vector((rng.uniform(-1, 1), rng.uniform(-1, 1), rng.uniform(-1, 1))).normalized() for _ in range(90)]
     c.paint(body, lambda p, n: (1.0, 1.0, 0.92) if min((n - s).length for s in sugar) < 0.09 else (1, 0.97, 0.9))
     tips = [c.sphere(f"Tip{k}", 0.006, c.material("LemonTip", (0.95, 0.75, 0.15), rough=0.5),
-                     location=(0, 0, s * 0.0415), segments=8, rings=4) for k, s in enumerate((-1, 1))]
+                     location=(0, 0, s * 0.0415), segments=6, rings=3) for k, s in enumerate((-1, 1))]
     return [body] + tips
 
 
 def marshmallow():
     body = c.cylinder("Marshmallow", 0.034, 0.058, c.material("MarshmallowBody", (1.0, 0.97, 0.96), rough=0.85),
-                      vertices=24, bevel=0.012, segments=3)
+                      vertices=16, bevel=0.012, segments=2)
     c.apply_all(body)
 
     def twist(p, n):
@@ -115,8 +115,7 @@ def marshmallow():
 
 def popping_candy():
     body = c.cube("PoppingCandy", (0.062, 0.05, 0.014), c.material("SachetBody", (0.45, 0.28, 0.85), rough=0.3),
-                  bevel=0.006, segments=3)
-    c.subdivide(body, 1)
+                  bevel=0.006, segments=2)
     c.apply_all(body)
     # Puffed in the middle, as a filled sachet is.
     for vert in body.data.vertices:
@@ -148,11 +147,15 @@ KINDS = {"Mint": mint, "Strawberry": strawberry, "DarkChocolate": dark_chocolate
 
 
 def candy(name):
-    """One object of the kind's pieces, its body first."""
+    """One object of the kind's pieces, one part: their colours are in the vertex colours over
+    a white material, which the game's happy and sad looks replace, tinting every colour."""
     pieces = KINDS[name]()
-    obj = c.join(name, pieces)
-    c.order_slots(obj, [pieces[0].data.materials[0].name] if pieces[0].data.materials else [])
-    return obj
+    gloss = pieces[0].data.materials[0].node_tree.nodes["Principled BSDF"].inputs["Roughness"].default_value
+    white = c.material(f"Candy{name}", (1, 1, 1), rough=gloss)
+    for piece in pieces:
+        c.apply_all(piece)
+        c.bake_colour(piece, white)
+    return c.join(name, pieces)
 
 
 def make(out_dir):

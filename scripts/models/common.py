@@ -270,6 +270,81 @@ def paint(obj, color_of):
     return obj
 
 
+def retint(obj, base, colour=None):
+    """Gives the object the base material and, for a colour, vertex colours that turn the
+    base's colour into it (clamped to white), so that many colours share one material."""
+    if colour is not None:
+        bsdf = base.node_tree.nodes["Principled BSDF"].inputs["Base Color"].default_value
+        shown = [linear_to_display(v) for v in bsdf[:3]]
+        tint = tuple(min(1.0, c / max(b, 1e-3)) for c, b in zip(colour, shown))
+        paint(obj, lambda p, n: tint)
+    obj.data.materials.clear()
+    obj.data.materials.append(base)
+    for poly in obj.data.polygons:
+        poly.material_index = 0
+    return obj
+
+
+def bake_colour(obj, white):
+    """Moves the colour of each face's material into its vertex colours (times any it has) and
+    gives the object the one white material instead, so that parts of many colours are one part
+    to draw."""
+    mesh = obj.data
+    colours = []
+    for m in mesh.materials:
+        bsdf = m.node_tree.nodes["Principled BSDF"].inputs["Base Color"].default_value
+        colours.append([linear_to_display(v) for v in bsdf[:3]])
+    if not mesh.color_attributes:
+        paint(obj, lambda p, n: (1, 1, 1))
+    attribute = mesh.color_attributes[0]
+    for poly in mesh.polygons:
+        k = colours[poly.material_index] if colours else [1.0, 1.0, 1.0]
+        for li in poly.loop_indices:
+            old = [linear_to_display(v) for v in attribute.data[li].color[:3]]
+            attribute.data[li].color = (*[linear(o * f) for o, f in zip(old, k)], 1.0)
+    mesh.materials.clear()
+    mesh.materials.append(white)
+    for poly in mesh.polygons:
+        poly.material_index = 0
+    return obj
+
+
+def tint(obj, colour, base):
+    """The object in one colour over a shared material (white-based)."""
+    return retint(obj, base, colour)
+
+
+def linear_to_display(c):
+    return c * 12.92 if c <= 0.0031308 else 1.055 * c ** (1 / 2.4) - 0.055
+
+
+def point_colours(obj):
+    """Turns per-corner vertex colours into per-vertex ones (the mean of each vertex's corners)."""
+    mesh = obj.data
+    if not mesh.color_attributes:
+        return obj
+    corner = mesh.color_attributes[0]
+    if corner.domain == "POINT":
+        return obj
+    sums = [[0.0, 0.0, 0.0, 0.0] for _ in mesh.vertices]
+    counts = [0] * len(mesh.vertices)
+    for loop in mesh.loops:
+        colour = corner.data[loop.index].color
+        total = sums[loop.vertex_index]
+        for k in range(4):
+            total[k] += colour[k]
+        counts[loop.vertex_index] += 1
+    name = corner.name
+    mesh.color_attributes.remove(corner)
+    point = mesh.color_attributes.new(name, "BYTE_COLOR", "POINT")
+    for i, total in enumerate(sums):
+        n = max(counts[i], 1)
+        point.data[i].color = tuple(v / n for v in total)
+    mesh.color_attributes.active_color = point
+    mesh.color_attributes.render_color_index = 0
+    return obj
+
+
 def mix(a, b, t):
     return tuple(x + (y - x) * t for x, y in zip(a, b))
 

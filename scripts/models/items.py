@@ -35,6 +35,10 @@ def drug_test(out_dir):
     band = c.cube("Band", (0.052, 0.012, 0.017), blue, location=(0, 0.04, 0.008), bevel=0.003, segments=1)
     marks = [c.cube(f"Mark{k}", (0.004, 0.0025, 0.001), c.material("DrugTestInk", (0.2, 0.2, 0.25)),
                     location=(0.016, 0.005 + 0.012 * k, 0.0165)) for k in range(2)]
+    white = c.material("DrugTestTrim", (1, 1, 1), rough=0.4)
+    for piece in [well, band] + marks:
+        c.apply_all(piece)
+        c.bake_colour(piece, white)
     c.join("Trim", [well, band] + marks)
     c.export(f"{out_dir}/ItemDrugTest.glb")
 
@@ -52,6 +56,10 @@ def hammer(out_dir):
                       bevel=0.002, segments=1)
     claw = c.cube("Claw", (0.02, 0.018, 0.014), steel, location=(-0.036, 0.043, 0.02), rotation=(0, -25, 0),
                   bevel=0.003, segments=1)
+    white = c.material("HammerWhite", (1, 1, 1), rough=0.35, metal=0.5)
+    for piece in (handle, wrap, head, face, claw):
+        c.apply_all(piece)
+        c.bake_colour(piece, white)
     c.join("Hammer", [handle, wrap, head, face, claw])
     c.export(f"{out_dir}/ItemHammer.glb")
 
@@ -73,10 +81,16 @@ def skip_card(out_dir):
         corner = c.cube(f"Corner{side}", (0.012, 0.002, 0.012), ink, location=(-0.02, side * 0.0026, 0.032),
                         bevel=0.002, segments=1)
         parts += [ring, bar, arrow, tip, corner]
+    white = c.material("SkipWhite", (1, 1, 1), rough=0.4)
+    for piece in parts:
+        c.apply_all(piece)
+        c.bake_colour(piece, white)
     card_obj = c.join("CardFace", parts)
     card_obj.rotation_euler = (math.radians(-22), 0, 0)
     card_obj.location = (0, 0.004, 0.048)
     base = c.cube("Stand", (0.05, 0.03, 0.008), stand_mat, location=(0, 0.0, 0.004), bevel=0.003, segments=1)
+    c.apply_all(base)
+    c.bake_colour(base, white)
     c.join("Card", [card_obj, base])
     c.export(f"{out_dir}/ItemSkip.glb")
 
@@ -96,6 +110,11 @@ def vaccine(out_dir):
     needle = c.cylinder("Needle", 0.0012, 0.028, steel, location=(-0.061, 0, y), rotation=(0, 90, 0), vertices=6)
     cap = c.sphere("Cap", 0.006, c.material("SyringeCap", (0.9, 0.3, 0.3), rough=0.5), location=(-0.045, 0, y),
                    segments=10, rings=5, scale=(0.6, 1, 1))
+    # The glass barrel is its own part, seen through; the rest one part over a white material.
+    white = c.material("SyringeWhite", (1, 1, 1), rough=0.3)
+    for piece in (serum, flange, hub, needle, cap):
+        c.apply_all(piece)
+        c.bake_colour(piece, white)
     c.join("Syringe", [barrel, serum, flange, hub, needle, cap])
     # The plunger at the clip's rest position, its rod reaching into the barrel.
     plunger = c.empty("Plunger", (0.045, 0, y))
@@ -103,6 +122,9 @@ def vaccine(out_dir):
     stopper = c.cylinder("Stopper", 0.0105, 0.006, c.material("Stopper", (0.2, 0.2, 0.22), rough=0.6),
                          location=(0.045 - 0.044, 0, y), rotation=(0, 90, 0), vertices=12)
     thumb = c.cylinder("Thumb", 0.011, 0.004, white, location=(0.045 + 0.006, 0, y), rotation=(0, 90, 0), vertices=14)
+    for piece in (rod, stopper, thumb):
+        c.apply_all(piece)
+        c.bake_colour(piece, white)
     rod_obj = c.join("PlungerRod", [rod, stopper, thumb])
     c.parent(rod_obj, plunger)
     c.export(f"{out_dir}/ItemVaccine.glb")
@@ -130,7 +152,12 @@ def copy_cat(out_dir):
                      scale=(1.0, 0.5, 1.4)) for s in (-1, 1)]
     nose = c.sphere("Nose", 0.0018, red, location=(0, 0.0225, 0.055), segments=6, rings=3)
     base = c.cylinder("Base", 0.03, 0.006, gold, location=(0, 0, 0.003), vertices=20, bevel=0.002, segments=1)
-    cat = c.join("Cat", [body, head, paw, tail, collar, bell, nose, base] + ears + inner + eyes)
+    pieces = [body, head, paw, tail, collar, bell, nose, base] + ears + inner + eyes
+    white = c.material("CatWhite", (1, 1, 1), rough=0.25)
+    for piece in pieces:
+        c.apply_all(piece)
+        c.bake_colour(piece, white)
+    cat = c.join("Cat", pieces)
     # Turned to its owner, a little aside, so the owner sees its face and the other side its profile.
     cat.rotation_euler = (0, 0, math.radians(150))
     c.export(f"{out_dir}/ItemCopyCat.glb")

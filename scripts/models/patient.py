@@ -8,8 +8,9 @@ player wears blue with short brown hair.
 Bones (Blender coordinates, the patient facing +Y, feet on the floor at z 0):
   Hips > Spine > Chest > Neck > Head > Jaw; Chest > Shoulder.L/R > UpperArm > Forearm > Hand;
   Hips > Thigh.L/R > Shin > Foot.  L is the patient's left (-x).
-The Body's material slots: PatientSkin, PatientLips, PatientNails, Brow (the game
-darkens the first four with the veins), then the gown, the hair, the slippers.
+The "Body" is the skin alone, one material, PatientSkin, that the game darkens with the veins
+(lips, nails and brows are in its vertex colours); the "Clothes" hold the gown, the hair and
+the slippers. "Eyes" (both eyeballs, material Eye) and "Irises" hang on the head bone.
 """
 import math
 
@@ -44,7 +45,7 @@ for side, s in (("L", -1), ("R", 1)):
         f"Thigh.{side}": "Hips", f"Shin.{side}": f"Thigh.{side}", f"Foot.{side}": f"Shin.{side}",
     })
 
-SKIN_SLOTS = ["PatientSkin", "PatientLips", "PatientNails", "Brow"]
+SKIN_SLOTS = ["PatientSkin"]
 
 LOOKS = {
     "PatientEnemy": {
@@ -258,6 +259,9 @@ def build(name):
     arm = skeleton()
     pieces = []  # (object, weigh)
 
+    def eye_centre(s):
+        return head_centre + Vector((s * 0.038, 0.08, 0.01))
+
     head_centre = Vector((0, 0.005, 1.215))
     head = c.sphere("HeadSkin", 0.112, skin, segments=20, rings=12)
     c.apply_all(head)
@@ -377,40 +381,8 @@ def build(name):
         pieces.append((cap, rigid("Head")))
 
     parts = []
-    for obj, weigh in pieces:
-        c.apply_all(obj)
-        assign(obj, weigh)
-        parts.append(obj)
-    body = c.join("Body", parts)
-    # Half the triangles of the smoothed parts are enough at a phone's size; the weights follow.
-    c.add_modifier(body, "DECIMATE", ratio=0.5, use_collapse_triangulate=True)
-    c.apply_all(body)
-    c.order_slots(body, SKIN_SLOTS + [look["gown"]])
-    if [m.name for m in body.data.materials][:4] != SKIN_SLOTS:
-        raise RuntimeError(f"{name}: the body's first slots are not {SKIN_SLOTS}")
-    body["renderer"] = "SkinnedMeshRenderer"
-    body.parent = arm
-    mod = body.modifiers.new("Skeleton", "ARMATURE")
-    mod.object = arm
-
-    # Eyes, lids and the mouth's inside on the head bone; irises in the eyes.
-    def on_bone(obj, bone, location):
-        obj.parent = arm
-        obj.parent_type = "BONE"
-        obj.parent_bone = bone
-        obj.matrix_world = Matrix.Translation(location)
-        return obj
-
+    # Eyelids and the mouth's inside belong to the head.
     for side, s in (("L", -1), ("R", 1)):
-        centre = head_centre + Vector((s * 0.038, 0.08, 0.01))
-        ball = c.sphere(f"Eye{side}", 0.019, eye, segments=12, rings=8)
-        ball["renderer"] = "SkinnedMeshRenderer"
-        on_bone(ball, "Head", centre)
-        ring = c.sphere(f"Iris{side}", 0.0095, iris, segments=10, rings=6, scale=(1.0, 0.35, 1.0))
-        c.apply_all(ring)
-        c.paint(ring, lambda p, n: (0.05, 0.05, 0.05) if p.x * p.x + p.z * p.z < 0.0042 ** 2 else (1, 1, 1))
-        # On the head bone too: the exporter leaves out children of bone-parented objects.
-        on_bone(ring, "Head", centre + Vector((0, 0.0175, 0)))
         lid = c.sphere(f"Lid{side}", 0.0215, skin, segments=12, rings=8)
         c.apply_all(lid)
         bm = bmesh.new()
@@ -422,9 +394,61 @@ def build(name):
         bm.free()
         c.add_modifier(lid, "SOLIDIFY", thickness=0.002, offset=1.0)
         c.set_smooth(lid)
-        on_bone(lid, "Head", centre)
-    inside = c.sphere("MouthCavity", 0.022, mouth, segments=10, rings=6, scale=(1.0, 0.5, 0.55))
-    on_bone(inside, "Head", mouth_centre + Vector((0, -0.024, 0)))
+        lid.location = eye_centre(s)
+        pieces.append((lid, rigid("Head")))
+    inside = c.sphere("MouthCavity", 0.022, mouth, segments=10, rings=6, scale=(1.0, 0.5, 0.55),
+                      location=mouth_centre + Vector((0, -0.024, 0)))
+    pieces.append((inside, rigid("Head")))
+
+    # Two skinned meshes on the skeleton, few parts each, since every part is a draw: the skin
+    # (lips, nails and brows in its vertex colours, so the veins darken all of it) and the
+    # clothes (the gown, the hair with the mouth's inside, the slippers).
+    tints = {"PatientLips": (skin, look["lips"]), "PatientNails": (skin, (0.93, 0.82, 0.78)),
+             "Brow": (skin, look["brow"]), "MouthInside": (hair, (0.25, 0.08, 0.09))}
+    skin_parts, clothes_parts = [], []
+    for obj, weigh in pieces:
+        c.apply_all(obj)
+        assign(obj, weigh)
+        own = obj.data.materials[0]
+        base, colour = tints.get(own.name, (own, None))
+        c.retint(obj, base, colour)
+        (skin_parts if base == skin else clothes_parts).append(obj)
+    body = c.join("Body", skin_parts)
+    clothes = c.join("Clothes", clothes_parts)
+    c.order_slots(clothes, [look["gown"]])
+    for mesh, ratio in ((body, 0.26), (clothes, 0.3)):
+        # Fewer triangles of the smoothed parts are enough at a phone's size; weights follow.
+        c.add_modifier(mesh, "DECIMATE", ratio=ratio, use_collapse_triangulate=True)
+        c.apply_all(mesh)
+        # Per vertex: the exporter mixes up a skinned mesh's per-corner colours.
+        c.point_colours(mesh)
+        mesh["renderer"] = "SkinnedMeshRenderer"
+        mesh.parent = arm
+        mod = mesh.modifiers.new("Skeleton", "ARMATURE")
+        mod.object = arm
+    if [m.name for m in body.data.materials] != SKIN_SLOTS:
+        raise RuntimeError(f"{name}: the body's slots are not {SKIN_SLOTS}")
+
+    # The eyes (one renderer for both) and the irises on the head bone.
+    def on_bone(obj, bone, location):
+        obj.parent = arm
+        obj.parent_type = "BONE"
+        obj.parent_bone = bone
+        obj.matrix_world = Matrix.Translation(location)
+        return obj
+
+    balls, rings = [], []
+    for side, s in (("L", -1), ("R", 1)):
+        balls.append(c.sphere(f"Eye{side}", 0.019, eye, segments=10, rings=7, location=eye_centre(s)))
+        ring = c.sphere(f"Iris{side}", 0.0095, iris, segments=10, rings=6, scale=(1.0, 0.35, 1.0))
+        c.apply_all(ring)
+        c.paint(ring, lambda p, n: (0.05, 0.05, 0.05) if p.x * p.x + p.z * p.z < 0.0042 ** 2 else (1, 1, 1))
+        ring.location = eye_centre(s) + Vector((0, 0.0175, 0))
+        rings.append(ring)
+    eyes = c.join("Eyes", balls)
+    eyes["renderer"] = "SkinnedMeshRenderer"
+    on_bone(eyes, "Head", Vector((0, 0, 0)))
+    on_bone(c.join("Irises", rings), "Head", Vector((0, 0, 0)))
 
     # Where the game grows the bumps: the neck's side, the cheek, the upper arm, the forehead.
     for anchor, bone, at in (("BumpAnchorNeck", "Neck", (0.045, 0.02, 1.06)),

@@ -46,7 +46,7 @@ def paint_faces(obj, color_of_poly):
 def wall(name, width, mat, rng):
     """A wall in the x-z plane facing -y: tiles to 1.2 m, a dark band, then stained paint."""
     bm = bmesh.new()
-    cols = int(width / 0.3)
+    cols = int(width / 0.6)
     rows_z = [0.0, 0.12] + [0.12 + 0.18 * k for k in range(1, 7)] + [1.2, 1.26, 1.8, 2.4, ROOM_Z]
     verts = [[bm.verts.new((-width / 2 + width * i / cols, 0, z)) for i in range(cols + 1)]
              for z in rows_z]
@@ -161,18 +161,38 @@ def room(out_dir):
     inside.data.flip_normals()
     cap = c.cylinder("LampCap", 0.065, 0.06, paint_green, location=(0, 0, 2.12), vertices=16)
     glow = c.sphere("LampBulb", 0.05, bulb, location=(0, 0, 1.94), segments=12, rings=6)
-    for part in (cord, shade, inside, cap, glow):
+
+    # Few nodes, one part each where the colours can go in the vertex colours, since every
+    # part is a draw: the walls; the props, opaque and glass; the lamp's body and its glow.
+    def baked(name, pieces, white):
+        for piece in pieces:
+            c.apply_all(piece)
+            c.bake_colour(piece, white)
+        return c.join(name, pieces)
+    walls = [o for o in objects if o.name.startswith("Wall")]
+    for w in walls:
+        c.apply_all(w)
+    c.join("Walls", walls)
+    see_through = [window, cab_glass, cab_glass2, stand[3]]
+    props = [door, frame, handle, clock, rim] + hands + [cabinet, sign, sign_band] + bottles + stand[:3] + [bin_]
+    opaque = baked("PropsOpaque", props, c.material("PropPaint", (1, 1, 1), rough=0.55))
+    clear = baked("PropsGlass", see_through, c.material("PropGlass", (1, 1, 1), rough=0.1, alpha=0.45))
+    c.join("Props", [opaque, clear])
+    body = baked("LampBody", [cord, shade, cap], c.material("LampPaint", (1, 1, 1), rough=0.45))
+    light_parts = baked("LampGlow", [inside, glow],
+                        c.material("LampGlow", (1, 1, 1), rough=0.4, emission=(0.7, 0.62, 0.46)))
+    for part in (body, light_parts):
         c.parent(part, lamp)
     # The light's node: the game's spot points along its forward axis (Blender -z here).
     light = c.empty("Light", (0, 0, 1.93), lamp)
     light.rotation_euler = (math.radians(-90), 0, 0)
-    objects += [lamp, cord, shade, inside, cap, glow, light]
     c.export(f"{out_dir}/Room.glb")
 
 
 def table(out_dir):
     c.reset()
     wood = c.material("TableWood", (1, 1, 1), rough=0.45)
+    white_steel = c.material("TableSteelWhite", (1, 1, 1), rough=0.35, metal=0.85)
     rim_wood = c.material("TableRimWood", (0.36, 0.22, 0.13), rough=0.5)
     steel = c.material("TableSteel", (0.5, 0.52, 0.55), rough=0.35, metal=0.85)
     felt_edge = c.material("TableEdge", (0.28, 0.17, 0.1), rough=0.6)
@@ -184,21 +204,21 @@ def table(out_dir):
     grain = [(rng.uniform(0, 6.28), rng.uniform(3, 9)) for _ in range(planks)]
 
     def plank_colour(i, j):
-        p = j * planks // 28
-        x = -w / 2 + w * (i + 0.5) / 60
+        p = j * planks // 14
+        x = -w / 2 + w * (i + 0.5) / 20
         phase, freq = grain[p]
         streak = 0.5 + 0.5 * math.sin(x * freq * 3.0 + phase + math.sin(x * 5.3 + p) * 1.2)
-        knot = math.exp(-((x - (phase - 3.14) * 0.3) / 0.05) ** 2) * (j % 4 == 1)
-        seam = (j * planks) % 28 == 0
+        knot = math.exp(-((x - (phase - 3.14) * 0.3) / 0.05) ** 2) * (j % 2 == 1)
+        seam = (j * planks) % 14 == 0
         base = c.mix((0.6, 0.41, 0.25), (0.52, 0.34, 0.2), streak * 0.35 + knot * 0.6)
         base = tuple(v * tints[p] for v in base)
         return tuple(v * 0.62 for v in base) if seam else base
-    surface = grid_plane("TableSurface", w - 0.04, d - 0.04, 60, 28, wood, plank_colour, z=top)
-    slab = c.cube("TableSlab", (w, d, 0.05), felt_edge, location=(0, 0, top - 0.026), bevel=0.01, segments=2)
-    rims = [c.cube("RimNear", (w, 0.025, 0.05), rim_wood, location=(0, -d / 2 + 0.0125, top + 0.02), bevel=0.008),
-            c.cube("RimFar", (w, 0.025, 0.05), rim_wood, location=(0, d / 2 - 0.0125, top + 0.02), bevel=0.008),
-            c.cube("RimLeft", (0.025, d, 0.05), rim_wood, location=(-w / 2 + 0.0125, 0, top + 0.02), bevel=0.008),
-            c.cube("RimRight", (0.025, d, 0.05), rim_wood, location=(w / 2 - 0.0125, 0, top + 0.02), bevel=0.008)]
+    surface = grid_plane("TableSurface", w - 0.04, d - 0.04, 20, 14, wood, plank_colour, z=top)
+    slab = c.cube("TableSlab", (w, d, 0.05), felt_edge, location=(0, 0, top - 0.026), bevel=0.01, segments=1)
+    rims = [c.cube("RimNear", (w, 0.025, 0.05), rim_wood, location=(0, -d / 2 + 0.0125, top + 0.02), bevel=0.008, segments=1),
+            c.cube("RimFar", (w, 0.025, 0.05), rim_wood, location=(0, d / 2 - 0.0125, top + 0.02), bevel=0.008, segments=1),
+            c.cube("RimLeft", (0.025, d, 0.05), rim_wood, location=(-w / 2 + 0.0125, 0, top + 0.02), bevel=0.008, segments=1),
+            c.cube("RimRight", (0.025, d, 0.05), rim_wood, location=(w / 2 - 0.0125, 0, top + 0.02), bevel=0.008, segments=1)]
     apron = [c.cube("ApronX0", (w - 0.16, 0.03, 0.08), steel, location=(0, -d / 2 + 0.08, top - 0.09)),
              c.cube("ApronX1", (w - 0.16, 0.03, 0.08), steel, location=(0, d / 2 - 0.08, top - 0.09)),
              c.cube("ApronY0", (0.03, d - 0.16, 0.08), steel, location=(-w / 2 + 0.08, 0, top - 0.09)),
@@ -206,11 +226,20 @@ def table(out_dir):
     legs = []
     for i, (x, y) in enumerate(((-1, -1), (1, -1), (-1, 1), (1, 1))):
         legs.append(c.cylinder(f"Leg{i}", 0.03, top - 0.05, steel, location=(x * (w / 2 - 0.08), y * (d / 2 - 0.08), (top - 0.05) / 2),
-                               vertices=10))
+                               vertices=8))
         legs.append(c.cylinder(f"Foot{i}", 0.04, 0.03, c.material("Rubber", (0.08, 0.08, 0.08), rough=0.9),
-                               location=(x * (w / 2 - 0.08), y * (d / 2 - 0.08), 0.015), vertices=10))
-    top_obj = c.join("Top", [surface, slab] + rims)
-    frame = c.join("Frame", apron + legs)
+                               location=(x * (w / 2 - 0.08), y * (d / 2 - 0.08), 0.015), vertices=8))
+    # One part each: the colours in the vertex colours over one material per node.
+    top_parts = [surface, slab] + rims
+    frame_parts = apron + legs
+    for piece in top_parts:
+        c.apply_all(piece)
+        c.bake_colour(piece, wood)
+    for piece in frame_parts:
+        c.apply_all(piece)
+        c.bake_colour(piece, white_steel)
+    c.join("Top", top_parts)
+    c.join("Frame", frame_parts)
     c.export(f"{out_dir}/Table.glb")
 
 
@@ -218,15 +247,25 @@ def chair(out_dir):
     c.reset()
     steel = c.material("ChairSteel", (0.55, 0.57, 0.6), rough=0.35, metal=0.85)
     seat = c.material("ChairSeat", (0.24, 0.3, 0.34), rough=0.6)
-    parts = [c.cube("Seat", (0.46, 0.42, 0.05), seat, location=(0, 0, 0.45), bevel=0.02, segments=3),
-             c.cube("Back", (0.44, 0.04, 0.3), seat, location=(0, -0.22, 0.86), bevel=0.015, segments=3,
+    parts = [c.cube("Seat", (0.46, 0.42, 0.05), seat, location=(0, 0, 0.45), bevel=0.02, segments=1),
+             c.cube("Back", (0.44, 0.04, 0.3), seat, location=(0, -0.22, 0.86), bevel=0.015, segments=1,
                     rotation=(-6, 0, 0))]
     tubes = []
+
+    def tube(name, a, b):
+        a, b = Vector(a), Vector(b)
+        t = c.cylinder(name, 0.012, (b - a).length, steel, location=(a + b) / 2, vertices=6)
+        t.rotation_mode = "QUATERNION"
+        t.rotation_quaternion = Vector((0, 0, 1)).rotation_difference(b - a)
+        tubes.append(t)
     for i, x in enumerate((-0.21, 0.21)):
-        tubes.append(c.skin_tube(f"Frame{i}", [(x, 0.19, 0.0), (x, 0.19, 0.42), (x, -0.19, 0.42), (x, -0.21, 0.0)],
-                                 [0.012] * 4, steel, subdivisions=0, smooth=True))
-        tubes.append(c.skin_tube(f"BackPost{i}", [(x, -0.19, 0.42), (x, -0.23, 1.0)], [0.012] * 2, steel,
-                                 subdivisions=0))
+        tube(f"FrontLeg{i}", (x, 0.19, 0.0), (x, 0.19, 0.43))
+        tube(f"SeatRail{i}", (x, 0.19, 0.42), (x, -0.19, 0.42))
+        tube(f"BackLeg{i}", (x, -0.21, 0.0), (x, -0.23, 1.0))
+    white = c.material("ChairWhite", (1, 1, 1), rough=0.45, metal=0.4)
+    for piece in parts + tubes:
+        c.apply_all(piece)
+        c.bake_colour(piece, white)
     c.join("Chair", parts + tubes)
     c.export(f"{out_dir}/Chair.glb")
 
@@ -241,21 +280,29 @@ def reviver(out_dir):
     light = c.material("ReviverLight", (1.0, 0.3, 0.25), emission=(1.0, 0.2, 0.15))
     base = c.cylinder("Base", 0.2, 0.08, steel, location=(0, 0, 0.04), vertices=5, bevel=0.01)
     wheels = [c.sphere(f"Wheel{k}", 0.03, c.material("Rubber", (0.08, 0.08, 0.08), rough=0.9),
-                       location=(0.17 * math.cos(k * 1.2566), 0.17 * math.sin(k * 1.2566), 0.03), segments=8, rings=4)
+                       location=(0.17 * math.cos(k * 1.2566), 0.17 * math.sin(k * 1.2566), 0.03), segments=6, rings=3)
               for k in range(5)]
     pole = c.cylinder("PoleTube", 0.025, 1.05, steel, location=(0, 0, 0.6), vertices=10)
     unit = c.cube("Unit", (0.3, 0.2, 0.22), body, location=(0, 0, 0.95), bevel=0.02, segments=2)
     face = c.cube("Screen", (0.16, 0.01, 0.1), screen, location=(-0.04, 0.101, 0.97))
     knob = c.cylinder("Knob", 0.025, 0.02, red, location=(0.09, 0.1, 0.97), rotation=(90, 0, 0), vertices=12)
+    white = c.material("ReviverWhite", (1, 1, 1), rough=0.4, metal=0.3)
+    for piece in [base] + wheels + [pole, unit, face, knob]:
+        c.apply_all(piece)
+        c.bake_colour(piece, white)
     c.join("Base", [base] + wheels)
     c.join("Pole", [pole, unit, face, knob])
     # The arm reaches out along x to the patient beside it; the game's clip dips it.
     arm = c.empty("Arm", (0, 0, 1.15))
     boom = c.cylinder("Boom", 0.015, 0.36, steel, location=(0.18, 0, 1.15), rotation=(0, 90, 0), vertices=8)
-    paddle_handle = c.cylinder("PaddleHandle", 0.02, 0.1, red, location=(0.37, 0, 1.1), vertices=10)
-    paddle_plate = c.cube("PaddlePlate", (0.14, 0.1, 0.025), steel, location=(0.37, 0, 1.045), bevel=0.01)
+    paddle_handle = c.cylinder("PaddleHandle", 0.02, 0.1, red, location=(0.37, 0, 1.1), vertices=8)
+    paddle_plate = c.cube("PaddlePlate", (0.14, 0.1, 0.025), steel, location=(0.37, 0, 1.045), bevel=0.01,
+                          segments=1)
     cable = c.skin_tube("Cable", [(0.0, 0.05, 1.05), (0.15, 0.09, 1.1), (0.34, 0.03, 1.16)], [0.007] * 3,
-                        c.material("Cable", (0.1, 0.1, 0.1), rough=0.7), subdivisions=1)
+                        c.material("Cable", (0.1, 0.1, 0.1), rough=0.7), subdivisions=0)
+    for piece in (boom, paddle_handle, paddle_plate, cable):
+        c.apply_all(piece)
+        c.bake_colour(piece, white)
     paddle = c.join("Paddle", [boom, paddle_handle, paddle_plate, cable])
     c.parent(paddle, arm)
     lamp = c.sphere("Lamp", 0.03, light, location=(0.1, 0.0, 1.09), segments=10, rings=6)
@@ -267,10 +314,14 @@ def tray(out_dir):
     c.reset()
     steel = c.material("TraySteel", (0.7, 0.72, 0.74), rough=0.3, metal=0.85)
     felt = c.material("TrayFelt", (0.18, 0.32, 0.3), rough=0.95)
-    board = c.cube("BoardPlate", (0.54, 0.2, 0.02), steel, bevel=0.006)
-    rim = c.cube("BoardRim", (0.56, 0.22, 0.012), steel, location=(0, 0, -0.008), bevel=0.004)
-    slots = [c.cube(f"Slot{i}", (0.1, 0.15, 0.004), felt, location=(-0.18 + 0.12 * i, 0, 0.0095), bevel=0.01,
-                    segments=2) for i in range(4)]
+    board = c.cube("BoardPlate", (0.54, 0.2, 0.02), steel, bevel=0.006, segments=1)
+    rim = c.cube("BoardRim", (0.56, 0.22, 0.012), steel, location=(0, 0, -0.008))
+    slots = [c.cube(f"Slot{i}", (0.1, 0.15, 0.004), felt, location=(-0.18 + 0.12 * i, 0, 0.0095))
+             for i in range(4)]
+    white = c.material("TrayWhite", (1, 1, 1), rough=0.35, metal=0.6)
+    for piece in [board, rim] + slots:
+        c.apply_all(piece)
+        c.bake_colour(piece, white)
     c.join("Board", [board, rim] + slots)
     c.export(f"{out_dir}/Tray.glb")
 

@@ -341,6 +341,13 @@ ModelMesh ReadMesh(const tinygltf::Model& model, const tinygltf::Mesh& source,
                 w /= total;
                 mesh->joints.push_back(slots);
                 mesh->weights.push_back(w);
+                // Every slot a vertex leans on must be a bone its renderer has.
+                for (int k = 0; k < 4; ++k) {
+                    if (w[k] > 0.0f && mesh->jointBounds.size() <= slots[k]) {
+                        mesh->jointBounds.resize(slots[k] + 1u);
+                        jointSeen.resize(slots[k] + 1u, false);
+                    }
+                }
                 int strongest = 0;
                 for (int c = 1; c < 4; ++c)
                     strongest = w[c] > w[strongest] ? c : strongest;

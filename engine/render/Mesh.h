@@ -98,7 +98,8 @@ struct Mesh {
     std::vector<Part> parts;  // in order, covering `indices`
     // A model's mesh may also have a colour per vertex (multiplying the material's), and the
     // bones that move each vertex: four slots of its renderer's bones with their weights, and
-    // per bone slot the box around the vertices it moves most, in the mesh's own space.
+    // per bone slot the box around the vertices it moves most, in the mesh's own space (one
+    // entry for every slot any vertex leans on, so its size is the bones the mesh needs).
     std::vector<glm::vec4> colors;
     std::vector<glm::u16vec4> joints;
     std::vector<glm::vec4> weights;

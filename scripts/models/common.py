@@ -354,8 +354,42 @@ def smoothstep(edge0, edge1, x):
     return t * t * (3 - 2 * t)
 
 
+def colours_per_vertex(obj):
+    """Per-vertex colours instead of per-corner ones, which Blender 3.4's glTF exporter mixes up
+    in joined meshes: edges between faces of different colours are split first (flat tiles and
+    planks keep their edges; parts of one colour each lose nothing)."""
+    mesh = obj.data
+    if not mesh.color_attributes or mesh.color_attributes[0].domain != "CORNER":
+        return obj
+    bm = bmesh.new()
+    bm.from_mesh(mesh)
+    layer = bm.loops.layers.color.get(mesh.color_attributes[0].name)
+    if layer is None:
+        bm.free()
+        return obj
+    apart = []
+    for edge in bm.edges:
+        colours = set()
+        for face in edge.link_faces:
+            for loop in face.loops:
+                if loop.vert in edge.verts:
+                    colours.add(tuple(round(v, 3) for v in loop[layer]))
+        if len(colours) > 1:
+            apart.append(edge)
+    if apart:
+        bmesh.ops.split_edges(bm, edges=apart)
+    bm.to_mesh(mesh)
+    bm.free()
+    return point_colours(obj)
+
+
 def export(path, objects=None):
     """Writes the scene (or the given objects) as glTF binary, modifiers applied."""
+    for obj in bpy.context.scene.objects:
+        if obj.type == "MESH":
+            apply_colours = [m for m in obj.modifiers if m.type != "ARMATURE"]
+            if not apply_colours:
+                colours_per_vertex(obj)
     if objects is not None:
         for other in bpy.context.view_layer.objects:
             other.select_set(False)

@@ -31,9 +31,9 @@ constexpr float kSpotShadowNear = 0.1f;
 // A lamp's shadows cover the middle of its cone, where the table and the patients are; the
 // rim of a wide cone lights walls and floor unshadowed, and the map's texels stay fine.
 constexpr float kSpotShadowAngle = 100.0f;
-// Moving casters draw the shadow map again at most every third frame: a third of the cost
-// while candies roll, a lag of two frames nobody sees.
-constexpr std::uint64_t kShadowFrames = 3;
+// Moving casters draw the shadow map again at most every fourth frame: a quarter of the cost
+// while candies roll, a lag of three frames (50 ms) a rolling candy's shadow hardly shows.
+constexpr std::uint64_t kShadowFrames = 4;
 // Objects at least this big (half size) are taken for the room around the scene, walls and
 // floors: they receive shadows but cast none, and draw after everything they enclose.
 constexpr float kEnclosingExtent = 2.0f;

@@ -22,7 +22,7 @@ import common as c
 
 def mint():
     body = c.sphere("Mint", 0.035, c.material("MintBody", (0.97, 0.98, 0.96), rough=0.15),
-                    segments=16, rings=10)
+                    segments=14, rings=8)
     c.apply_all(body)
 
     def swirl(p, n):
@@ -35,7 +35,7 @@ def mint():
 
 def strawberry():
     body = c.sphere("Strawberry", 0.034, c.material("StrawberryBody", (0.95, 0.25, 0.36), rough=0.15),
-                    segments=14, rings=10)
+                    segments=12, rings=8)
     c.apply_all(body)
     for vert in body.data.vertices:
         p = vert.co
@@ -86,7 +86,7 @@ def dark_chocolate():
 
 def lemon():
     body = c.sphere("Lemon", 0.028, c.material("LemonBody", (1.0, 0.86, 0.2), rough=0.55),
-                    segments=14, rings=10)
+                    segments=12, rings=8)
     c.apply_all(body)
     for vert in body.data.vertices:
         p = vert.co

@@ -184,7 +184,7 @@ bool Desktop::Frame(Runtime& runtime) {
     runtime.Step(delta);
     const Clock::time_point stepped = Clock::now();
 
-    parts_->input.ApplyCursor(window_, runtime.FindService<InputService>());
+    parts_->input.ApplyCursor(runtime.FindService<InputService>());
     parts_->audio.Update(runtime);
     Draw(runtime, delta);
     const Clock::time_point drawn = Clock::now();

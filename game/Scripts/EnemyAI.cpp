@@ -131,13 +131,17 @@ engine::Routine EnemyAI::EnemyDecisionsRoutine() {
     co_await engine::Wait(1.5f);
     co_await UseItemsRoutine();
 
+    // An item's animation may still hold the flag; the pill waits for it, or it would not be
+    // taken at all and the turn would never end.
+    if (RoundManager::Instance()->AnimationPlaying())
+        co_await engine::WaitUntil([] { return !RoundManager::Instance()->AnimationPlaying(); });
     // An item may have passed the turn or emptied the table.
     if (RoundManager::Instance()->CurrentState() == RoundStates::EnemysTurn) {
         if (const engine::Ref<Pill> pill = ChooseByRules())
             pill->ChoosePill();
     }
-    // The chosen pill's sequence has set the flag already; it sets it again at its later steps.
-    RoundManager::Instance()->SetAnimationPlaying(false);
+    // Every sequence frees the flag it took, so the turn frees nothing itself: a clear here
+    // would free a lock taken since (the player's pill, after the enemy's skip).
 }
 
 engine::Routine EnemyAI::UseItemsRoutine() {

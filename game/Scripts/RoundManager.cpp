@@ -91,8 +91,9 @@ void RoundManager::OfferItemState() {
 }
 
 void RoundManager::RewardTimeTurn() {
-    // A reward granted outside the player's turn is lost.
-    if (_currentState != RoundStates::PlayersTurn)
+    // A reward granted outside the player's turn is lost; so is one granted while a pill or
+    // an item is under way, whose end would hand the turn on from under the offer.
+    if (_currentState != RoundStates::PlayersTurn || _animationPlaying)
         return;
     _currentState = RoundStates::rewardTime;
     CameraManager::Instance()->ChangeCameraType(CameraType::ItemView);
@@ -121,6 +122,17 @@ bool RoundManager::CanSwitchToSetUpState() {
     if (allChosen)
         StartRoutine(SetUpStateRoutine());
     return allChosen;
+}
+
+AnimationHold RoundManager::SetAnimationPlaying(bool isAnimationPlaying, AnimationHold hold) {
+    if (isAnimationPlaying) {
+        _animationPlaying = true;
+        _animationHold = AnimationHold{_animationHold.id + 1};
+        return _animationHold;
+    }
+    if (hold && hold == _animationHold)
+        _animationPlaying = false;
+    return {};
 }
 
 void RoundManager::RegisterHooks(engine::HookTable& hooks) {

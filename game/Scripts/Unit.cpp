@@ -247,8 +247,10 @@ bool Unit::TakeOption(const engine::Ref<Item>& chosenItem) {
         return false;
 
     _hasChosenItemOption = true;
-    for (const auto& left : _itemsOptions)
-        engine::Destroy(left);
+    for (const auto& left : _itemsOptions) {
+        if (left)
+            engine::Destroy(left->gameObject());
+    }
     _itemsOptions.clear();
     _trayAnim->SetBool("Open", false);
     return true;
@@ -267,7 +269,9 @@ void Unit::AddItemReward(const engine::Ref<Item>& chosenItem) {
 
 engine::Routine Unit::_enumerator() {
     co_await engine::Wait(0.5f);
-    RoundManager::Instance()->PlayersTurn();
+    // Only an offer still open comes back to the turn: one the round has moved past stays past.
+    if (RoundManager::Instance()->CurrentState() == RoundStates::rewardTime)
+        RoundManager::Instance()->PlayersTurn();
 }
 
 engine::Routine Unit::CloseTrayRoutine() {
@@ -287,8 +291,9 @@ engine::Routine Unit::CloseTrayRoutine() {
 engine::Routine Unit::CopyItem(engine::Ref<Item> chosenItem, engine::Ref<Unit> unit) {
     const engine::Ref<Unit> self(this);
     const engine::Ref<Item> copyCat = _currentlyUsingItem;
+    const AnimationHold hold = RoundManager::Instance()->SetAnimationPlaying(true);
+    copyCat->HoldAnimation(hold);
     copyCat->PlayUseAnimation();
-    RoundManager::Instance()->SetAnimationPlaying(true);
     CameraManager::Instance()->SetUseItemCameraTarget(
         engine::Ref<engine::Transform>(&copyCat->transform()), 1.0f);
 
@@ -313,7 +318,7 @@ engine::Routine Unit::CopyItem(engine::Ref<Item> chosenItem, engine::Ref<Unit> u
     if (copyCat)
         engine::Destroy(copyCat->gameObject(), 2.0f);
     _currentlyUsingItem = nullptr;
-    RoundManager::Instance()->SetAnimationPlaying(false);
+    RoundManager::Instance()->SetAnimationPlaying(false, hold);
 }
 
 void Unit::RemoveItem(const engine::Ref<Item>& chosenItem) {

@@ -41,7 +41,8 @@ void VelUIMgr::Start() {
         self->SettingPanelE(false);
     });
     rewardBtn->onClick.AddListener([] {
-        if (RoundManager::Instance()->CurrentState() != RoundStates::PlayersTurn)
+        const engine::Ref<RoundManager> rounds = RoundManager::Instance();
+        if (rounds->CurrentState() != RoundStates::PlayersTurn || rounds->AnimationPlaying())
             return;
         Constant::instance->openVideo([] { RoundManager::Instance()->RewardTimeTurn(); });
     });

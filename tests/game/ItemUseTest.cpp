@@ -74,11 +74,6 @@ class ItemUseTest : public ::testing::Test {
         ASSERT_EQ(State(), RoundStates::PlayersTurn);
         ASSERT_EQ(Pills()->CurrentPills().size(), 7u);
         Settle();
-        // The pills spilled under the pointer have seen it leave; start from a clean slate.
-        runtime.FindService<engine::InputService>()->MovePointer(glm::vec2(0.0f));
-        runtime.Step();
-        for (const auto& pill : Pills()->CurrentPills())
-            pill->isExit = false;
     }
 
     Ref<PillManager> Pills() { return PillManager::Instance(); }
@@ -553,7 +548,7 @@ TEST_F(ItemUseTest, TheUseHookActsByKindAndEndsTheAnimation) {
         Player()->RemoveItem(item);
         Player()->SetCurrentlyUsingItem(item);
         item->AssignPill(killer);
-        Rounds()->SetAnimationPlaying(true);
+        item->HoldAnimation(Rounds()->SetAnimationPlaying(true));
 
         item->UseItem();
         c.check();

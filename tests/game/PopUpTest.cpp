@@ -196,7 +196,7 @@ TEST_F(PopUpTest, AnAnimationHidesThePanelUntilItEnds) {
     PointAtRoot("PillA");
     ASSERT_EQ(Panelled(), pillA);
 
-    Rounds()->SetAnimationPlaying(true);
+    const AnimationHold hold = Rounds()->SetAnimationPlaying(true);
     runtime.Step();  // the pointer rests on the shown pill
     EXPECT_FALSE(Panel().activeSelf());
     EXPECT_FALSE(PopUps()->CurrentUIPopUp());
@@ -206,7 +206,7 @@ TEST_F(PopUpTest, AnAnimationHidesThePanelUntilItEnds) {
         EXPECT_FALSE(Panel().activeSelf());
     }
 
-    Rounds()->SetAnimationPlaying(false);
+    Rounds()->SetAnimationPlaying(false, hold);
     PointAtRoot("PillB");
     EXPECT_EQ(Panelled(), pillB);
 }

@@ -105,6 +105,13 @@ constexpr std::array kFlags{
                  cl.autoplay = true;
                  return std::string();
              }},
+    FlagSpec{"--monkey", "", "",
+             "a random player presses anywhere, the whole game long, and every frame is checked "
+             "against the match's rules (exit 5 and a report when one breaks)",
+             [](CommandLine& cl, std::string_view) {
+                 cl.monkey = true;
+                 return std::string();
+             }},
     FlagSpec{
         "--channel", "", "NAME",
         "run the host bridge out of test mode as publishing channel NAME (oppo, vivo, hw, ...)",
@@ -224,6 +231,9 @@ ParseResult ParseAll(std::span<const std::string_view> args) {
         if (std::string fault = flag->apply(commandLine, value.value_or("")); !fault.empty()) {
             return Fail(flagName + ": " + fault);
         }
+    }
+    if (commandLine.autoplay && commandLine.monkey) {
+        return Fail("--monkey: cannot play beside --autoplay; choose one player");
     }
     return ParseResult{commandLine, {}};
 }

@@ -15,10 +15,11 @@ struct CommandLine {
     std::optional<std::uint32_t> seed;             // fixed random seed
     std::optional<std::filesystem::path> dataDir;  // the settings store's folder
     std::optional<std::filesystem::path>
-        contentDir;                       // authored data; the built-in folder otherwise
-    std::optional<std::int64_t> frames;   // quit after this many frames (>= 1)
-    std::optional<double> quitAfter;      // quit after this many seconds of game time
-    bool autoplay = false;                // the player bot plays the player's side
+        contentDir;                      // authored data; the built-in folder otherwise
+    std::optional<std::int64_t> frames;  // quit after this many frames (>= 1)
+    std::optional<double> quitAfter;     // quit after this many seconds of game time
+    bool autoplay = false;               // the player bot plays the player's side
+    bool monkey = false;  // a random player plays, and the match's rules are checked each frame
     std::optional<std::int64_t> matches;  // play this many whole matches (>= 1), then sum up
     // The window (ignored with --headless).
     struct WindowSize {

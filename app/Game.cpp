@@ -5,7 +5,9 @@
 #include <thread>
 
 #include "app/ChannelOverride.h"
+#include "app/MatchInvariants.h"
 #include "app/MatchRunner.h"
+#include "app/MonkeyPlayer.h"
 #include "app/PlayerBot.h"
 #include "engine/Runtime.h"
 #include "game/GameTypes.h"
@@ -55,6 +57,14 @@ int RunGame(const CommandLine& commandLine, std::ostream& out,
     if (commandLine.autoplay) {
         runtime.AddService(std::make_unique<PlayerBot>(runtime, commandLine.seed.value_or(1)));
     }
+    RandomPlayWatch randomPlay;
+    std::optional<MatchInvariants> invariants;
+    if (commandLine.monkey) {
+        auto monkey = std::make_unique<MonkeyPlayer>(runtime, commandLine.seed.value_or(1));
+        randomPlay.player = monkey.get();
+        runtime.AddService(std::move(monkey));
+        randomPlay.invariants = &invariants.emplace(runtime);
+    }
 
     const std::string firstScene = commandLine.scene.value_or(game::kFirstScene);
     if (!runtime.Boot(firstScene))
@@ -64,7 +74,8 @@ int RunGame(const CommandLine& commandLine, std::ostream& out,
         out << "sugarduel: --channel: the first scene has no host bridge\n";
 
     if (commandLine.matches)
-        return RunMatches(runtime, *commandLine.matches, out, std::cerr);
+        return RunMatches(runtime, *commandLine.matches, out, std::cerr, kMatchTimeLimitSeconds,
+                          randomPlay);
 
     // With a limit the frames run as fast as they can; without one they keep to the clock.
     const auto frame = std::chrono::duration<double>(runtime.options().frameDelta);
@@ -73,10 +84,16 @@ int RunGame(const CommandLine& commandLine, std::ostream& out,
         if (window) {
             if (!window->Frame(runtime))
                 break;
-            continue;
+        } else {
+            runtime.Step();
         }
-        runtime.Step();
-        if (!limited) {
+        if (invariants) {
+            if (const auto broken = invariants->Check()) {
+                ReportBrokenRule(runtime, *broken, std::cerr);
+                return 5;
+            }
+        }
+        if (!window && !limited) {
             next += std::chrono::duration_cast<std::chrono::steady_clock::duration>(frame);
             std::this_thread::sleep_until(next);
         }

@@ -28,10 +28,8 @@ namespace {
 
 constexpr float kPause = 0.4f;          // between two actions, as a person would
 constexpr float kRestingSpeed = 0.05f;  // pills slower than this have come to rest
-constexpr int kMissesPerTarget = 5;     // the first may only clear the target's exit mark
-// After an item acts: its routines may still move the pill or clear the round's flag.
-constexpr double kItemSettle = 2.2;
-constexpr double kItemWaitLimit = 6.0;  // an item that never goes away holds the bot no longer
+// A target another one keeps covering: after this many misses the bot looks elsewhere.
+constexpr int kMissesPerTarget = 3;
 
 bool OnScreen(const engine::Camera& camera, glm::vec3 screen) {
     return screen.z > 0.0f && screen.x >= 0.0f && screen.y >= 0.0f &&
@@ -123,12 +121,6 @@ bool PlayerBot::Refused(const engine::Ref<engine::GameObject>& target) const {
 template <class T>
 engine::Ref<T> PlayerBot::PickPreferred(const std::vector<std::vector<engine::Ref<T>>>& tiers) {
     const auto pick = [&](const std::vector<engine::Ref<T>>& from) -> engine::Ref<T> {
-        // The target of a press that missed, again: its first release may only have cleared
-        // its exit mark, and a move to another would set that mark once more.
-        for (const auto& candidate : from) {
-            if (engine::Ref<engine::GameObject>(candidate->gameObject()) == lastMissed_)
-                return candidate;
-        }
         return from[static_cast<std::size_t>(random_.Range(0, static_cast<int>(from.size())))];
     };
     for (const auto& tier : tiers) {
@@ -187,12 +179,6 @@ bool PlayerBot::ChooseAction(Action& action) {
 }
 
 bool PlayerBot::ChooseTurnAction(Action& action, PillManager& pills, UnitManager& units) {
-    const double now = runtime_.time().time;
-    if (waitItem_ && now - waitFrom_ < kItemWaitLimit)
-        return false;
-    if (now - waitFrom_ < kItemSettle)
-        return false;
-
     std::vector<engine::Ref<Pill>> onTable;
     for (const auto& pill : pills.CurrentPills()) {
         if (!pill)
@@ -280,17 +266,20 @@ bool PlayerBot::AimHeldItem(Action& action, Unit& player, Unit& enemy,
         std::vector<BotItem> kinds;
         for (const auto& item : theirs)
             kinds.push_back(KindOf(*item));
-        // Nothing of theirs answers: one of its own, and at the very last the copy-cat itself.
+        // Nothing of theirs answers: one of its own; with nothing at all, it goes back.
         std::vector<engine::Ref<Item>> mine;
         for (const auto& item : Alive(player.ChosenItems())) {
             if (KindOf(*item) != BotItem::CopyCat)
                 mine.push_back(item);
         }
-        const auto target = PickPreferred<Item>({OfKind(theirs, BestToCopy(kinds)),
-                                                 theirs,
-                                                 mine,
-                                                 Alive(player.ChosenItems()),
-                                                 {inUse}});
+        const auto target = PickPreferred<Item>(
+            {OfKind(theirs, BestToCopy(kinds)), theirs, mine, Alive(player.ChosenItems())});
+        if (!target) {
+            action.intent = Intent::PutBack;
+            action.target = engine::Ref<engine::GameObject>(inUse->gameObject());
+            action.worldPoint = HitPointOf(*inUse);
+            return true;
+        }
         action.intent = Intent::AimAtItem;
         action.aimedItem = target;
         action.target = engine::Ref<engine::GameObject>(target->gameObject());
@@ -356,6 +345,8 @@ bool PlayerBot::TookEffect() const {
         case Intent::AimAtPill:
         case Intent::AimAtItem:
             return rounds->AnimationPlaying() || !(player->CurrentlyUsingItem() == action_.item);
+        case Intent::PutBack:
+            return !(player->CurrentlyUsingItem() == action_.item);
         case Intent::Other:
             break;
     }
@@ -367,12 +358,6 @@ void PlayerBot::ReportEffect() {
         case Intent::UseItem:
             if (action_.item) {
                 engine::Log::Info("[autoplay] 玩家使用道具：" + NameOf(*action_.item));
-                // A two-step item now waits for its aim; the others act at once.
-                const auto& kind = action_.item->AssignedItemData();
-                if (!kind || !kind->isTwoStepItem) {
-                    waitItem_ = action_.item;
-                    waitFrom_ = runtime_.time().time;
-                }
             }
             break;
         case Intent::AimAtPill:
@@ -385,20 +370,20 @@ void PlayerBot::ReportEffect() {
             engine::Log::Info("[autoplay] " +
                               (action_.item ? NameOf(*action_.item) : std::string("道具")) +
                               "对准了" + what);
-            waitItem_ = action_.item;
-            waitFrom_ = runtime_.time().time;
             break;
         }
+        case Intent::PutBack:
+            if (action_.item)
+                engine::Log::Info("[autoplay] 没有可复制的道具，放回" + NameOf(*action_.item));
+            break;
         case Intent::TakePill:
         case Intent::Other:
             break;
     }
     misses_.clear();
-    lastMissed_ = {};
 }
 
 void PlayerBot::Missed() {
-    lastMissed_ = action_.target;
     for (auto& [object, count] : misses_) {
         if (object == action_.target) {
             if (++count == kMissesPerTarget)

@@ -34,7 +34,7 @@ class PlayerBot final : public engine::Service {
   private:
     enum class Step { Choose, Press, Release, Verify };
     // What a press and release in the turn is meant to do, so the bot can tell whether it did.
-    enum class Intent { Other, TakePill, UseItem, AimAtPill, AimAtItem };
+    enum class Intent { Other, TakePill, UseItem, AimAtPill, AimAtItem, PutBack };
     struct Action {
         Intent intent = Intent::Other;
         glm::vec3 worldPoint{0.0f};
@@ -70,10 +70,6 @@ class PlayerBot final : public engine::Service {
     Action action_;
     // Targets of this turn that did not answer, with their misses.
     std::vector<std::pair<engine::Ref<engine::GameObject>, int>> misses_;
-    engine::Ref<engine::GameObject> lastMissed_;  // tried again first
-    // An item action plays out before the next one: until its item is gone, and a little more.
-    engine::Ref<Item> waitItem_;
-    double waitFrom_ = -1.0e9;
     std::vector<std::pair<engine::Ref<Pill>, std::string>> lastPills_;  // with their kind's name
     bool lastWasPlayersTurn_ = false;
 };

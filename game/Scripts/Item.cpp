@@ -55,12 +55,15 @@ void Item::OnPointerClick() {
     if (rounds->CurrentState() != RoundStates::PlayersTurn)
         return;
 
+    // While a candy or an item is under way the player's items wait, as the candies do: a skip
+    // used during the player's own swallow would hand the enemy's turn straight back.
+    if (rounds->AnimationPlaying())
+        return;
     const engine::Ref<Item> self(this);
     const engine::Ref<Item> inUse = player->CurrentlyUsingItem();
     if (inUse == self) {
-        // The item in hand clicked again goes back, as long as it has not been aimed yet.
-        if (!rounds->AnimationPlaying())
-            PutBack();
+        // The item in hand clicked again goes back; once aimed, the flag is up until it is done.
+        PutBack();
         return;
     }
     // Only held items answer: an option never taken is nobody's, and an item whose use has
@@ -68,10 +71,8 @@ void Item::OnPointerClick() {
     if (!HeldByItsUnit())
         return;
     // With the copy-cat in hand any held item is a target, the player's own included.
+    // One copy per copy-cat: while its copy is under way the flag keeps further clicks out.
     if (inUse && inUse->AssignedItemData() == ItemData::CopyCat()) {
-        // One copy per copy-cat: while its copy is under way further clicks do nothing.
-        if (rounds->AnimationPlaying())
-            return;
         engine::Log::Info("复制的道具");
         player->StartRoutine(player->CopyItem(self, player));
         return;

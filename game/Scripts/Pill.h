@@ -27,6 +27,8 @@ class Pill : public engine::Component,
     bool IsKillerPill() const { return _isKillerPill; }
     bool IsHealthPill() const { return _isHealthPill; }
     engine::Ref<engine::Rigidbody> RB() const { return _rb; }
+    // Its swallowing has begun.
+    bool IsChosen() const { return _chosen; }
     void SetAsKillerPill() { _isKillerPill = true; }
     void SetAsHealthPill() { _isHealthPill = true; }
 

@@ -207,11 +207,21 @@ std::shared_ptr<ItemData> Unit::CurrentlyUsingItemData() const {
     return _currentlyUsingItem->AssignedItemData();
 }
 
+std::size_t Unit::ItemsHeld() const {
+    // An item taken up but not yet aimed can still go back to a slot, so it counts.
+    const bool inHand =
+        _currentlyUsingItem && std::none_of(_chosenItems.begin(), _chosenItems.end(),
+                                            [&](const engine::Ref<Item>& held) {
+                                                return held == _currentlyUsingItem;
+                                            });
+    return _chosenItems.size() + (inHand ? 1 : 0);
+}
+
 void Unit::SpawnItemChoices() {
     _hasChosenItemOption = false;
     _numberOfItemsChosen = 0;
     const std::vector<std::shared_ptr<ItemData>> kinds = ItemManager::Instance()->AvailableItems();
-    if (_chosenItems.size() < kMostItemsHeld) {
+    if (ItemsHeld() < kMostItemsHeld) {
         const engine::Ref<Unit> self(this);
         for (std::size_t i = 0; i < kOptionsPerOffer; ++i) {
             // The same kind may come up more than once.
@@ -230,7 +240,7 @@ void Unit::SpawnItemChoices() {
     }
     _trayAnim->SetBool("Open", true);
     // Holding all it can, the unit gets an empty tray that closes by itself.
-    if (_chosenItems.size() >= kMostItemsHeld)
+    if (ItemsHeld() >= kMostItemsHeld)
         StartRoutine(CloseTrayRoutine());
 }
 
@@ -243,7 +253,7 @@ bool Unit::TakeOption(const engine::Ref<Item>& chosenItem) {
         _itemsOptions.erase(option);
     ++_numberOfItemsChosen;
     AssignToEmptyInventory(chosenItem);
-    if (_numberOfItemsChosen < kPicksPerOffer && _chosenItems.size() < kMostItemsHeld)
+    if (_numberOfItemsChosen < kPicksPerOffer && ItemsHeld() < kMostItemsHeld)
         return false;
 
     _hasChosenItemOption = true;

@@ -101,6 +101,8 @@ class Unit : public engine::Component {
     friend struct MatchFlowTestAccess;  // the tests settle an item offer without the offer
 
     bool IsPlayer() const;
+    // The items in the slots and the one in hand.
+    std::size_t ItemsHeld() const;
     // Takes an option of the open offer; true when that closed the offer.
     bool TakeOption(const engine::Ref<Item>& chosenItem);
     void RefreshHealthIcons();

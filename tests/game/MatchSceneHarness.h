@@ -43,7 +43,7 @@ bool Holds(const std::vector<Ref<T>>& list, const Ref<T>& entry) {
 }
 
 class MatchSceneTest : public ::testing::Test {
-  protected:
+  public:
     engine::Runtime runtime{testsupport::QuietOptions(SUGARDUEL_CONTENT_DIR, 21)};
 
     // The match scene with round 0's two boxes opened by the pointer: the player's turn, three

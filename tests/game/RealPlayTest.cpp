@@ -204,6 +204,36 @@ TEST_F(RealPlayTest, AnItemClickedAgainDuringItsUseIsNotUsedTwice) {
     EXPECT_EQ(Problems(), "");
 }
 
+// While the player's candy is being swallowed their items wait too: a skip used then would
+// hand the enemy's turn straight back.
+TEST_F(RealPlayTest, ItemsWaitWhileTheCandyIsSwallowed) {
+    const Ref<Item> skip = Give(Player(), ItemData::Skip());
+    ASSERT_TRUE(Release(TwoPills()[0]));
+    ASSERT_TRUE(Release(skip));
+    EXPECT_EQ(Uses(ItemData::Skip()), 0u);
+    EXPECT_TRUE(Holds(Player()->ChosenItems(), skip));
+    ASSERT_GT(TimeWhen([&] { return State() != RoundStates::PlayersTurn; }), 0.0);
+    EXPECT_EQ(State(), RoundStates::EnemysTurn);
+}
+
+// The item in hand counts as held: a reward offer to a player with four items and one in hand
+// lays out nothing, and the one in hand still fits a slot when it goes back.
+TEST_F(RealPlayTest, AnItemInHandCountsAgainstTheOffersLimit) {
+    const Ref<Item> hammer = Give(Player(), ItemData::Hammer());
+    for (int i = 0; i < 4; ++i)
+        Give(Player(), ItemData::Vaccine());
+    ASSERT_TRUE(Release(hammer));
+    ASSERT_EQ(Player()->CurrentlyUsingItem(), hammer);
+    Tap(Hud()->rewardBtn);
+    ASSERT_EQ(State(), RoundStates::rewardTime);
+    EXPECT_TRUE(Player()->ItemOptions().empty());
+    ASSERT_GT(TimeWhen([&] { return State() == RoundStates::PlayersTurn; }), 0.0);
+    Settle();
+    ASSERT_TRUE(Release(hammer));
+    EXPECT_EQ(Player()->ChosenItems().size(), Player()->InventorySlots().size());
+    EXPECT_EQ(Problems(), "");
+}
+
 // A candy chosen after the drug test's hook freed the table stays in the taker's hand: the
 // test's last step does not drop it back under physics.
 TEST_F(RealPlayTest, ACandyEatenRightAfterItsTestStaysInTheHand) {

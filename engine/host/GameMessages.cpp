@@ -12,8 +12,8 @@ namespace {
 
 constexpr const char* kClassName = "sugarduel.host.GameMessages";
 
-// One unit more than a field may have in bytes, so that the inbox names what was too long.
-constexpr std::size_t kReadUnits = HostInbox::kMaxFieldBytes + 1;
+// A field of more UTF-16 units than the inbox takes bytes cannot fit: it is not even copied.
+constexpr std::size_t kReadUnits = HostInbox::kMaxFieldBytes;
 
 // Reads one field; the inbox hears of a field it cannot take.
 std::optional<std::string> Field(JNIEnv* env, jstring text, std::string_view what) {
@@ -42,8 +42,10 @@ void JNICALL Send(JNIEnv* env, jclass, jstring objectName, jstring method, jstri
             return;
         }
         auto object = Field(env, objectName, *methodText + ": an object name");
+        if (!object)
+            return;
         auto text = Field(env, argument, *methodText + ": an argument");
-        if (object && text)
+        if (text)
             inbox.Post({std::move(*object), std::move(*methodText), std::move(*text)});
     } catch (const std::exception&) {
         // Out of memory on the host's thread: the message is lost, the game goes on.

@@ -157,6 +157,10 @@ void Runtime::Step(float unscaledDelta) {
 void Runtime::DeliverHostMessages() {
     auto messages = std::move(hostMessages_);
     hostMessages_.clear();
+    if (host_) {
+        for (auto& message : host_->TakeMessages())
+            messages.push_back(std::move(message));
+    }
     for (const auto& message : messages) {
         GameObject* target = nullptr;
         for (const auto& object : world_.objects()) {

@@ -107,6 +107,8 @@ class Runtime {
 
     // The host activity (none off the device) and its callbacks, delivered at the start of the
     // next frame to every component of the active object of that name that answers the method.
+    // PostHostMessage is for the game thread; a host with threads of its own hands its
+    // callbacks over through HostActivity::TakeMessages.
     HostActivity* host() const { return host_.get(); }
     void SetHost(std::shared_ptr<HostActivity> host) { host_ = std::move(host); }
     void PostHostMessage(HostMessage message) { hostMessages_.push_back(std::move(message)); }

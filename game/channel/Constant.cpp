@@ -1,6 +1,7 @@
 #include "game/channel/Constant.h"
 
 #include <string>
+#include <type_traits>
 #include <utility>
 
 engine::Ref<Constant> Constant::instance;
@@ -24,6 +25,17 @@ void ReadEvent(engine::Fields& fields, std::string_view key,
     if (!event)
         event = std::make_unique<engine::Event>();
     fields.Get(key, *event);
+}
+
+// The host method's result type for a query's field.
+template <class T>
+constexpr engine::HostResult ResultOf() {
+    if constexpr (std::is_same_v<T, bool>)
+        return engine::HostResult::Bool;
+    else if constexpr (std::is_same_v<T, std::int32_t>)
+        return engine::HostResult::Int;
+    else
+        return engine::HostResult::String;
 }
 
 // Every new request replaces the listener of the one before; a fired listener stays.
@@ -65,18 +77,19 @@ bool Constant::OnDevice() const {
 }
 
 engine::HostValue Constant::CallHost(std::string_view method,
-                                     const std::vector<engine::HostValue>& arguments) const {
+                                     const std::vector<engine::HostValue>& arguments,
+                                     engine::HostResult result) const {
     engine::HostActivity* host = engine::Runtime::Current().host();
     if (host == nullptr) {
         engine::Log::Error("no host activity to call " + std::string(method));
         return {};
     }
-    return host->Call(method, arguments);
+    return host->Call(method, arguments, result);
 }
 
 template <class T>
 T Constant::Ask(std::string_view method, T& field) const {
-    const engine::HostValue answer = CallHost(method);
+    const engine::HostValue answer = CallHost(method, {}, ResultOf<T>());
     if (const T* value = std::get_if<T>(&answer))
         field = *value;
     else if (!std::holds_alternative<std::monostate>(answer))

@@ -31,7 +31,8 @@ class FakeHost : public engine::HostActivity {
         bool operator==(const Record&) const = default;
     };
 
-    HostValue Call(std::string_view method, const std::vector<HostValue>& arguments) override {
+    HostValue Call(std::string_view method, const std::vector<HostValue>& arguments,
+                   engine::HostResult) override {
         calls.push_back({std::string(method), arguments});
         const auto answer = answers.find(std::string(method));
         return answer == answers.end() ? HostValue{} : answer->second;

@@ -216,19 +216,8 @@ void Desktop::Draw(Runtime& runtime, float deltaTime) {
     parts_->scene.Draw(runtime.FindService<RenderService>(), camera.TryGet(), size,
                        parts_->textures);
     lastDraws_ = parts_->scene.lastDrawCount();
-    auto U0 = Clock::now();
     parts_->ui.Draw(runtime, size, deltaTime, options_.overlay ? OverlayLine() : std::string(),
                     parts_->textures);
-    if (getenv("SD_FIN")) {
-        glFinish();
-        static double a = 0;
-        static int n = 0;
-        a += Milliseconds(Clock::now() - U0);
-        if (++n % 120 == 0) {
-            fprintf(stderr, "ui %.2f\n", a / 120);
-            a = 0;
-        }
-    }
 }
 
 std::string Desktop::OverlayLine() const {

@@ -210,10 +210,9 @@ std::shared_ptr<ItemData> Unit::CurrentlyUsingItemData() const {
 std::size_t Unit::ItemsHeld() const {
     // An item taken up but not yet aimed can still go back to a slot, so it counts.
     const bool inHand =
-        _currentlyUsingItem && std::none_of(_chosenItems.begin(), _chosenItems.end(),
-                                            [&](const engine::Ref<Item>& held) {
-                                                return held == _currentlyUsingItem;
-                                            });
+        _currentlyUsingItem &&
+        std::none_of(_chosenItems.begin(), _chosenItems.end(),
+                     [&](const engine::Ref<Item>& held) { return held == _currentlyUsingItem; });
     return _chosenItems.size() + (inHand ? 1 : 0);
 }
 

@@ -3,6 +3,7 @@
 #include <random>
 
 #include "engine/BuiltIns.h"
+#include "engine/Guard.h"
 
 namespace engine {
 
@@ -54,15 +55,8 @@ bool Runtime::Boot(std::string_view firstScene) {
         return false;
     auto hooks = std::move(startHooks_);
     startHooks_.clear();
-    for (auto& hook : hooks) {
-        try {
-            hook();
-        } catch (const std::exception& e) {
-            Log::Error(std::string("application start hook: ") + e.what());
-        } catch (...) {
-            Log::Error("application start hook: unknown exception");
-        }
-    }
+    for (auto& hook : hooks)
+        Guarded("application start hook", hook);
     // A scene a start hook asks for replaces the first one before its first frame, so the
     // first scene's Start and Update never run against a world that is already leaving.
     if (pendingScene_) {
@@ -179,12 +173,10 @@ void Runtime::DeliverHostMessages() {
         const auto count = target->components().size();
         for (std::size_t i = 0; i < count && i < target->components().size(); ++i) {
             Component& component = *target->components()[i];
-            try {
-                answered = component.InvokeHook(message.method, message.argument) || answered;
-            } catch (const std::exception& e) {
-                answered = true;
-                Log::Error(component.Describe() + " " + message.method + ": " + e.what());
-            }
+            // A hook that faults was still there to answer.
+            answered |= !Guarded(
+                [&] { return component.Describe() + " " + message.method; },
+                [&] { answered |= component.InvokeHook(message.method, message.argument); });
         }
         if (!answered)
             Log::Warning("host message " + message.method + ": nothing on '" + message.objectName +

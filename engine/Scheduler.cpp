@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/Component.h"
+#include "engine/Guard.h"
 #include "engine/Log.h"
 
 namespace engine {
@@ -11,15 +12,6 @@ namespace {
 // Float frame steps add up with a little error; a wait is over when it is this close.
 constexpr double kTimeEpsilon = 1e-5;
 
-std::string DescribeFailure(const std::exception_ptr& failure) {
-    try {
-        std::rethrow_exception(failure);
-    } catch (const std::exception& e) {
-        return e.what();
-    } catch (...) {
-        return "unknown exception";
-    }
-}
 }  // namespace
 
 Scheduler::~Scheduler() {
@@ -78,7 +70,7 @@ void Scheduler::Resume(RoutineTask& task) {
     task.leaf.resume();
     task.running = false;
     if (task.failure) {
-        Log::Error("routine on " + task.ownerName + " stopped: " + DescribeFailure(task.failure));
+        LogFault("routine on " + task.ownerName + " stopped", task.failure);
         End(task, true);
     } else if (task.completed || task.stopped) {
         End(task, true);
@@ -147,15 +139,13 @@ bool Scheduler::IsReady(RoutineTask& task) {
         case WaitKind::Condition:
             if (time_.frameCount <= task.waitFrame)
                 return false;
-            try {
-                return task.condition();
-            } catch (...) {
-                task.failure = std::current_exception();
-                Log::Error("routine on " + task.ownerName +
-                           " stopped: " + DescribeFailure(task.failure));
+            bool ready = false;
+            if (!Guarded([&] { return "routine on " + task.ownerName + " stopped"; },
+                         [&] { ready = task.condition(); })) {
                 End(task, true);
                 return false;
             }
+            return ready;
     }
     return false;
 }

@@ -3,23 +3,16 @@
 #include <algorithm>
 #include <unordered_set>
 
+#include "engine/Guard.h"
 #include "engine/Log.h"
 #include "engine/Scheduler.h"
 
 namespace engine {
 
 namespace {
-// The description is built only when something goes wrong: this runs for every component every
-// frame.
 template <class Hook>
 void Call(Component& component, const char* hookName, Hook hook) {
-    try {
-        (component.*hook)();
-    } catch (const std::exception& e) {
-        Log::Error(component.Describe() + " " + hookName + ": " + e.what());
-    } catch (...) {
-        Log::Error(component.Describe() + " " + hookName + ": unknown exception");
-    }
+    Guarded([&] { return component.Describe() + " " + hookName; }, [&] { (component.*hook)(); });
 }
 }  // namespace
 

@@ -1,5 +1,6 @@
 #include "engine/input/Input.h"
 
+#include "engine/Guard.h"
 #include "engine/Log.h"
 #include "engine/input/PointerHandlers.h"
 
@@ -45,11 +46,7 @@ void Deliver(const Ref<GameObject>& target, const char* what, Call call) {
         auto* handler = dynamic_cast<Handler*>(&component);
         if (!handler || !component.enabled())
             continue;
-        try {
-            call(*handler);
-        } catch (const std::exception& e) {
-            Log::Error(component.Describe() + " " + what + ": " + e.what());
-        }
+        Guarded([&] { return component.Describe() + " " + what; }, [&] { call(*handler); });
     }
 }
 

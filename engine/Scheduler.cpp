@@ -58,9 +58,9 @@ const ObjectControl* Scheduler::DeadLink(const RoutineTask& task) {
 
 void Scheduler::Resume(RoutineTask& task) {
     // A routine of an object that is gone is not resumed, even when it runs nested on another.
-    if (const ObjectControl* dead = DeadLink(task)) {
-        Log::Error("routine on " + task.ownerName + " stopped: " + dead->description +
-                   " has been destroyed");
+    // The game destroyed that object, so the routine simply ends with it; a use of a missing
+    // object inside a step is still a fault and logged.
+    if (DeadLink(task)) {
         End(task, true);
         return;
     }

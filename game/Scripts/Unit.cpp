@@ -111,10 +111,9 @@ void Unit::RefreshToleranceIcons() {
     }
 }
 
-// These routines usually run nested on the swallowed pill's object, so after each wait they
-// make sure this unit is still there.
+// These routines usually run nested on the swallowed pill's object; should this unit be
+// destroyed meanwhile, the scheduler ends them with it.
 engine::Routine Unit::UpdateHealth(std::int32_t healthAmountChange) {
-    const engine::Ref<Unit> self(this);
     const bool isPlayer = IsPlayer();
     const bool loss = healthAmountChange < 0;
     const bool fatal = loss && _currentHealth + healthAmountChange < 1;
@@ -122,49 +121,32 @@ engine::Routine Unit::UpdateHealth(std::int32_t healthAmountChange) {
     if (loss && isPlayer) {
         co_await PostProcessingManager::Instance()->DeathVolume(fatal);
         co_await engine::Wait(0.5f);
-        if (!self)
-            co_return;
     } else if (loss && fatal) {
         _characterAnimator->SetBool("Dead", true);
         co_await engine::Wait(1.25f);
-        if (!self)
-            co_return;
         // Loads the end scene; what follows runs in that frame and is never seen.
         co_await PostProcessingManager::Instance()->DeathVolume(true);
-        if (!self)
-            co_return;
     } else if (loss) {
         _characterAnimator->SetBool("FallDown", true);
         co_await engine::Wait(1.0f);
-        if (!self)
-            co_return;
         Reviver::Instance()->Activate();
         co_await engine::Wait(4.25f);
-        if (!self)
-            co_return;
         Reviver::Instance()->DeActivate();
         co_await engine::Wait(0.5f);
-        if (!self)
-            co_return;
         _characterAnimator->SetBool("FallDown", false);
         co_await engine::Wait(3.0f);
-        if (!self)
-            co_return;
     }
 
     _currentHealth = std::min(_currentHealth + healthAmountChange, _health);
     CameraManager::Instance()->ChangeCameraType(isPlayer ? CameraType::PlayerHealthView
                                                          : CameraType::EnemyHealthView);
     co_await engine::Wait(1.0f);
-    if (!self)
-        co_return;
     RefreshHealthIcons();
     if (loss)
         ResetTolerance();
 }
 
 engine::Routine Unit::InfluenceToleranceRoutine(std::int32_t toleranceInfluence) {
-    const engine::Ref<Unit> self(this);
     // The vaccine cancels this one change, whatever its sign.
     if (_hasVaccine) {
         _hasVaccine = false;
@@ -173,8 +155,6 @@ engine::Routine Unit::InfluenceToleranceRoutine(std::int32_t toleranceInfluence)
     _currentTolerance = std::min(_currentTolerance + toleranceInfluence, _tolerance);
     RefreshToleranceIcons();
     co_await engine::Wait(0.5f);
-    if (!self)
-        co_return;
     // The health loss ends by refilling the meter.
     if (_currentTolerance <= 0)
         co_await UpdateHealth(-1);
@@ -298,7 +278,6 @@ engine::Routine Unit::CloseTrayRoutine() {
 }
 
 engine::Routine Unit::CopyItem(engine::Ref<Item> chosenItem, engine::Ref<Unit> unit) {
-    const engine::Ref<Unit> self(this);
     const engine::Ref<Item> copyCat = _currentlyUsingItem;
     const AnimationHold hold = RoundManager::Instance()->SetAnimationPlaying(true);
     copyCat->HoldAnimation(hold);
@@ -317,8 +296,6 @@ engine::Routine Unit::CopyItem(engine::Ref<Item> chosenItem, engine::Ref<Unit> u
         copy->transform().SetLocalScale(glm::vec3(0.5f));
     }
     co_await engine::Wait(2.0f);
-    if (!self)
-        co_return;
 
     if (copy) {
         copy->transform().SetLocalScale(glm::vec3(1.0f));

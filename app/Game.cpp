@@ -28,7 +28,7 @@ bool LimitReached(const CommandLine& commandLine, const engine::Runtime& runtime
     const auto& time = runtime.time();
     if (commandLine.frames && time.frameCount >= *commandLine.frames)
         return true;
-    if (commandLine.quitAfter && time.time + 1e-6 >= *commandLine.quitAfter)
+    if (commandLine.quitAfter && time.time + engine::kTimeTolerance >= *commandLine.quitAfter)
         return true;
     return false;
 }

@@ -118,7 +118,7 @@ void Runtime::RunFixedSteps() {
         return;
     fixedAccumulator_ += time_.deltaTime;
     // A small tolerance so that 0.02 s frames give one step each despite float sums.
-    while (fixedAccumulator_ + 1e-6 >= step) {
+    while (fixedAccumulator_ + kTimeTolerance >= step) {
         fixedAccumulator_ -= step;
         world_.RunFixedUpdate();
         for (auto& service : services_)
@@ -193,7 +193,7 @@ void Runtime::RunFor(double seconds) {
     const double end = time_.time + seconds;
     // Guard against a time scale of 0, which would never reach the end.
     const std::int64_t maxFrames = static_cast<std::int64_t>(seconds / options_.frameDelta) + 2;
-    for (std::int64_t i = 0; i < maxFrames && time_.time + 1e-6 < end && !quitRequested_; ++i)
+    for (std::int64_t i = 0; i < maxFrames && time_.time + kTimeTolerance < end && !quitRequested_; ++i)
         Step();
 }
 

@@ -9,8 +9,6 @@
 namespace engine {
 
 namespace {
-// Float frame steps add up with a little error; a wait is over when it is this close.
-constexpr double kTimeEpsilon = 1e-5;
 
 }  // namespace
 
@@ -135,7 +133,7 @@ bool Scheduler::IsReady(RoutineTask& task) {
         case WaitKind::Frame:
             return time_.frameCount > task.waitFrame;
         case WaitKind::Seconds:
-            return time_.frameCount > task.waitFrame && time_.time + kTimeEpsilon >= task.resumeAt;
+            return time_.frameCount > task.waitFrame && time_.time + kTimeTolerance >= task.resumeAt;
         case WaitKind::Condition:
             if (time_.frameCount <= task.waitFrame)
                 return false;

@@ -229,7 +229,7 @@ void World::RunLateUpdate() {
 void World::EndOfFrame() {
     // Delayed destruction whose time has come.
     for (std::size_t i = 0; i < delayed_.size();) {
-        if (time_.time + 1e-5 >= delayed_[i].at) {
+        if (time_.time + kTimeTolerance >= delayed_[i].at) {
             Object* target = delayed_[i].target->object;
             delayed_.erase(delayed_.begin() + static_cast<std::ptrdiff_t>(i));
             if (auto* go = dynamic_cast<GameObject*>(target))

@@ -23,11 +23,6 @@ void CapturePointer() {
     engine::Cursor::SetVisible(false);
 }
 
-// A std::string, so the text overload is chosen and not the bool one.
-void SetTipText(const std::string& text) {
-    VelUIMgr::Instance()->SetRoundTipText(text);
-}
-
 }  // namespace
 
 void RoundManager::Read(engine::Fields& fields) {
@@ -47,7 +42,7 @@ void RoundManager::SetUpState() {
     PillManager::Instance()->SpawnPills(_currentRound);
     CameraManager::Instance()->ChangeCameraType(CameraType::EnemyView);
     FreePointer();
-    SetTipText("选择糖盒...");
+    VelUIMgr::Instance()->SetRoundTipText("选择糖盒...");
 }
 
 engine::Routine RoundManager::SetUpStateRoutine() {
@@ -87,7 +82,7 @@ void RoundManager::OfferItemState() {
     enemy->StartRoutine(enemy->EnemyChooseItemRoutine());
     CameraManager::Instance()->ChangeCameraType(CameraType::ItemView);
     FreePointer();
-    SetTipText("发放道具中...");
+    VelUIMgr::Instance()->SetRoundTipText("发放道具中...");
 }
 
 void RoundManager::RewardTimeTurn() {

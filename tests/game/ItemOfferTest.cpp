@@ -37,7 +37,7 @@ namespace {
 using engine::Ref;
 
 constexpr double kFrame = 1.0 / 60.0;
-constexpr double kWithinFrame = kFrame + 1e-6;
+constexpr double kWithinFrame = kFrame + engine::kTimeTolerance;
 
 bool Near(glm::vec3 a, glm::vec3 b) {
     return glm::length(a - b) < 1e-5f;

@@ -30,7 +30,7 @@ namespace {
 using engine::Ref;
 
 constexpr double kFrame = 1.0 / 60.0;
-constexpr double kWithinFrame = kFrame + 1e-6;
+constexpr double kWithinFrame = kFrame + engine::kTimeTolerance;
 
 engine::RuntimeOptions Options() {
     return testsupport::QuietOptions(SUGARDUEL_TEST_FIXTURES "/game/popups/content", 3);

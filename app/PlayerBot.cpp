@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <optional>
 
 #include <glm/geometric.hpp>
 
@@ -178,59 +179,63 @@ bool PlayerBot::ChooseAction(Action& action) {
     return ChooseTurnAction(action, *pills, *units);
 }
 
-bool PlayerBot::ChooseTurnAction(Action& action, PillManager& pills, UnitManager& units) {
-    std::vector<engine::Ref<Pill>> onTable;
+std::optional<PlayerBot::TurnSight> PlayerBot::SeeTable(PillManager& pills, Unit& player,
+                                                        Unit& enemy) const {
+    TurnSight sight;
     for (const auto& pill : pills.CurrentPills()) {
         if (!pill)
             continue;
         if (const auto body = pill->RB();
             body && !body->isKinematic() && glm::length(body->velocity()) > kRestingSpeed)
-            return false;  // wait for the table to settle
-        onTable.push_back(pill);
+            return std::nullopt;  // wait for the table to settle
+        sight.onTable.push_back(pill);
     }
-    if (onTable.empty())
-        return false;
-
-    Unit& player = *units.PlayerUnit();
-    Unit& enemy = *units.EnemyUnit();
-    if (player.CurrentlyUsingItem())
-        return AimHeldItem(action, player, enemy, onTable);
+    if (sight.onTable.empty())
+        return std::nullopt;
 
     // What the player knows and sees of the table.
-    std::vector<engine::Ref<Pill>> knownSafe, knownKillers, unknown, killerFree;
-    for (const auto& pill : onTable) {
+    for (const auto& pill : sight.onTable) {
         if (Contains(player.KnownKillerPills(), pill))
-            knownKillers.push_back(pill);
+            sight.knownKillers.push_back(pill);
         else if (Contains(player.KnownSafePills(), pill))
-            knownSafe.push_back(pill);
+            sight.knownSafe.push_back(pill);
         else
-            unknown.push_back(pill);
-        if (!KindHoldsKiller(onTable, *pill))
-            killerFree.push_back(pill);
+            sight.unknown.push_back(pill);
+        if (!KindHoldsKiller(sight.onTable, *pill))
+            sight.killerFree.push_back(pill);
     }
-
-    BotTurnView view;
-    std::vector<engine::Ref<Item>> held;
+    BotTurnView& view = sight.view;
     for (const auto& item : Alive(player.ChosenItems())) {
         if (!Refused(engine::Ref<engine::GameObject>(item->gameObject()))) {
-            held.push_back(item);
+            sight.held.push_back(item);
             view.held.push_back(KindOf(*item));
         }
     }
     for (const auto& item : Alive(enemy.ChosenItems()))
         view.opponents.push_back(KindOf(*item));
-    view.pillsOnTable = static_cast<int>(onTable.size());
-    view.unknownPills = static_cast<int>(unknown.size());
-    view.knownSafe = static_cast<int>(knownSafe.size());
-    view.knownKillers = static_cast<int>(knownKillers.size());
-    view.knowsTolerancePill = std::any_of(knownSafe.begin(), knownSafe.end(),
+    view.pillsOnTable = static_cast<int>(sight.onTable.size());
+    view.unknownPills = static_cast<int>(sight.unknown.size());
+    view.knownSafe = static_cast<int>(sight.knownSafe.size());
+    view.knownKillers = static_cast<int>(sight.knownKillers.size());
+    view.knowsTolerancePill = std::any_of(sight.knownSafe.begin(), sight.knownSafe.end(),
                                           [](const auto& pill) { return InfluenceOf(*pill) >= 1; });
-    view.kindWithoutKiller = !killerFree.empty();
+    view.kindWithoutKiller = !sight.killerFree.empty();
     view.tolerance = player.CurrentTolerance();
     view.vaccinated = player.HasVaccine();
+    return sight;
+}
 
-    if (const BotItem use = ItemToUse(view); use != BotItem::None) {
-        if (const auto item = PickPreferred<Item>({OfKind(held, use)})) {
+bool PlayerBot::ChooseTurnAction(Action& action, PillManager& pills, UnitManager& units) {
+    Unit& player = *units.PlayerUnit();
+    Unit& enemy = *units.EnemyUnit();
+    const std::optional<TurnSight> sight = SeeTable(pills, player, enemy);
+    if (!sight)
+        return false;
+    if (player.CurrentlyUsingItem())
+        return AimHeldItem(action, player, enemy, sight->onTable);
+
+    if (const BotItem use = ItemToUse(sight->view); use != BotItem::None) {
+        if (const auto item = PickPreferred<Item>({OfKind(sight->held, use)})) {
             action.intent = Intent::UseItem;
             action.item = item;
             action.target = engine::Ref<engine::GameObject>(item->gameObject());
@@ -242,13 +247,14 @@ bool PlayerBot::ChooseTurnAction(Action& action, PillManager& pills, UnitManager
     // The known safe pill that does the meter most good.
     std::vector<engine::Ref<Pill>> bestSafe;
     int highest = -1000;
-    for (const auto& pill : knownSafe)
+    for (const auto& pill : sight->knownSafe)
         highest = std::max(highest, InfluenceOf(*pill));
-    for (const auto& pill : knownSafe) {
+    for (const auto& pill : sight->knownSafe) {
         if (InfluenceOf(*pill) == highest)
             bestSafe.push_back(pill);
     }
-    const auto choice = PickPreferred<Pill>({bestSafe, knownSafe, killerFree, unknown, onTable});
+    const auto choice = PickPreferred<Pill>(
+        {bestSafe, sight->knownSafe, sight->killerFree, sight->unknown, sight->onTable});
     action.intent = Intent::TakePill;
     action.pill = choice;
     action.target = engine::Ref<engine::GameObject>(choice->gameObject());

@@ -9,8 +9,10 @@
 // in a template "" is the template's root), a component of a named class
 // {"object": "HUD", "component": "VelUIMgr"}, a template by its name, an asset by its path
 // in the resource store. null is none.
+#include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <limits>
 #include <map>
 #include <memory>
 #include <optional>

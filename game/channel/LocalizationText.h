@@ -1,6 +1,7 @@
 #pragma once
 // On a text widget: shows the language table's entry for its key in the current language, and
-// puts it back within a frame whenever the language or the widget's text changes.
+// puts it back within a frame whenever the language or the widget's text changes. A key the
+// table lacks keeps the text the scene authored (after one warning naming the key).
 #include <string>
 
 #include "engine/Engine.h"
@@ -14,5 +15,7 @@ class LocalizationText : public engine::Component {
     void Update() override;
 
   private:
-    static std::string Entry(const std::string& key);
+    std::string Entry() const;
+
+    std::string _authoredText;
 };

@@ -6,12 +6,14 @@
 #include "game/channel/Health.h"
 #include "game/channel/LocalizationImage.h"
 #include "game/channel/LocalizationText.h"
+#include "game/channel/TranslatedText.h"
 
 namespace game {
 
 void RegisterChannelMenuTypes(engine::Runtime& runtime) {
     runtime.components().Register<LocalizationText>("LocalizationText");
     runtime.components().Register<LocalizationImage>("LocalizationImage");
+    runtime.components().Register<TranslatedText>("TranslatedText");
     runtime.components().Register<ButtonMgr>("ButtonMgr");
     runtime.components().Register<Health>("Health");
     runtime.components().Register<DeepLinkMgr>("DeepLinkMgr");

@@ -15,6 +15,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/GameTypes.h"
+#include "game/Scripts/DebugKeys.h"
 #include "game/Scripts/MusicManager.h"
 #include "game/Scripts/Restart.h"
 #include "game/Scripts/RoundManager.h"
@@ -31,10 +32,12 @@ engine::RuntimeOptions Options(const char* contentDir) {
     return testsupport::QuietOptions(contentDir, 3);
 }
 
+// Started as with --debug-keys: the keys are the tests' quickest way through a match.
 class ShellFlow : public ::testing::Test {
   protected:
     void SetUp() override {
         game::RegisterGameTypes(runtime);
+        game::AllowDebugKeys(runtime);
         ASSERT_TRUE(runtime.Boot(game::kFirstScene));
     }
 
@@ -199,12 +202,40 @@ TEST_F(ShellFlow, DebugKeysTakeHealthAndBackspaceRestartsTheMatch) {
     EXPECT_EQ(Faults(), "");
 }
 
+// In the game players get (no --debug-keys) the keys do nothing at all.
+TEST(ShellDebugKeys, WithoutTheFlagTheKeysDoNothing) {
+    engine::RuntimeOptions options = Options(SUGARDUEL_CONTENT_DIR);
+    engine::Runtime runtime(options);
+    game::RegisterGameTypes(runtime);
+    ASSERT_TRUE(runtime.Boot("MainScene"));
+    ASSERT_TRUE(runtime.RunUntil([&] { return runtime.activeSceneName() == "MainScene"; }, 5.0));
+    runtime.RunFrames(2);
+    runtime.settings().SetInt("budan7", 1);
+    const auto units = UnitManager::Instance();
+    const auto rounds = RoundManager::Instance();
+    const int playerHealth = units->PlayerUnit()->CurrentHealth();
+    const int enemyHealth = units->EnemyUnit()->CurrentHealth();
+
+    auto& input = *runtime.FindService<engine::InputService>();
+    for (const engine::Key key :
+         {engine::Key::K, engine::Key::L, engine::Key::Backspace, engine::Key::Delete}) {
+        input.PressKey(key);
+        runtime.Step();
+    }
+    runtime.RunFor(12.0);
+    EXPECT_EQ(units->PlayerUnit()->CurrentHealth(), playerHealth);
+    EXPECT_EQ(units->EnemyUnit()->CurrentHealth(), enemyHealth);
+    EXPECT_TRUE(rounds) << "the match was not restarted";
+    EXPECT_EQ(runtime.settings().GetInt("budan7"), 1) << "the order records stay";
+}
+
 // ---- The scene components on their own
 
 class ShellSceneComponents : public ::testing::Test {
   protected:
     void SetUp() override {
         game::RegisterGameTypes(runtime);
+        game::AllowDebugKeys(runtime);
         ASSERT_TRUE(runtime.Boot("health"));
         runtime.Step();  // channel "none": on to the title at once
         runtime.RequestSceneLoad("Other");

@@ -56,6 +56,12 @@ LocalizationManager& LocalizationManager::GetInstance() {
     return manager;
 }
 
+LocalizationManager* LocalizationManager::Existing() {
+    engine::Runtime* runtime = engine::Runtime::TryCurrent();
+    auto* slot = runtime ? runtime->FindService<LocalizationSlot>() : nullptr;
+    return slot ? slot->_instance.get() : nullptr;
+}
+
 void LocalizationManager::LoadTable(std::string_view text) {
     // Editors on Windows like to start a UTF-8 file with a byte-order mark; it is not the key's.
     constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";

@@ -28,6 +28,9 @@ class LocalizationManager {
 
     // The one manager of this run of the game, created on first use.
     static LocalizationManager& GetInstance();
+    // The manager if it exists already, else none. For widgets woken while a scene is built,
+    // before the channel that picks a first start's language may be known.
+    static LocalizationManager* Existing();
 
     std::string language = chinese;
     std::map<std::string, std::string, std::less<>> dic1;  // key → Chinese

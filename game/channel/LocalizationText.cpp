@@ -15,13 +15,25 @@ std::string LocalizationText::Entry() const {
     return _authoredText;
 }
 
+void LocalizationText::Awake() {
+    if (const engine::Ref<engine::Text> widget = GetComponent<engine::Text>())
+        _authoredText = widget->text;
+}
+
+void LocalizationText::OnEnable() {
+    if (LocalizationManager::Existing())
+        Apply();
+}
+
 void LocalizationText::Start() {
-    const engine::Ref<engine::Text> widget = GetComponent<engine::Text>();
-    _authoredText = widget->text;
-    widget->text = Entry();
+    Apply();
 }
 
 void LocalizationText::Update() {
+    Apply();
+}
+
+void LocalizationText::Apply() {
     const engine::Ref<engine::Text> widget = GetComponent<engine::Text>();
     std::string entry = Entry();
     if (widget->text != entry)

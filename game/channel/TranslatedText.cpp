@@ -4,7 +4,8 @@
 #include "game/channel/LocalizationManager.h"
 
 void TranslatedText::OnEnable() {
-    Apply();
+    if (LocalizationManager::Existing())
+        Apply();
 }
 
 void TranslatedText::LateUpdate() {

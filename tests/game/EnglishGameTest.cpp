@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "app/ChannelOverride.h"
 #include "app/PlayerBot.h"
 #include "engine/Engine.h"
@@ -327,7 +329,8 @@ TEST(EnglishGame, TheLanguagePickedStaysForTheNextRunOnEveryChannel) {
         const std::string name = channel ? channel : "test mode";
         SCOPED_TRACE(name);
         const std::filesystem::path dataDir =
-            std::filesystem::temp_directory_path() / ("sugarduel-language-stays-" + name);
+            std::filesystem::temp_directory_path() /
+            ("sugarduel-language-stays-" + name + "-" + std::to_string(getpid()));
         std::filesystem::remove_all(dataDir);
         std::string picked;
         {

@@ -45,9 +45,9 @@ class ShellFlow : public ::testing::Test {
     bool RunUntilScene(const char* scene, double seconds = 60.0) {
         return runtime.RunUntil([&] { return runtime.activeSceneName() == scene; }, seconds);
     }
-    // Presses and releases the pointer over the root-canvas control at that path.
-    void Tap(const char* path) {
-        engine::Transform* control = runtime.world().FindRoot("Canvas")->transform().Find(path);
+    // Presses and releases the pointer over the control at that path under a root canvas.
+    void Tap(const char* path, const char* root = "Canvas") {
+        engine::Transform* control = runtime.world().FindRoot(root)->transform().Find(path);
         ASSERT_NE(control, nullptr) << path;
         const glm::vec2 centre =
             control->gameObject().GetComponent<engine::Image>()->ScreenRect().center();
@@ -172,6 +172,32 @@ TEST_F(ShellFlow, BothDroneLayersStartWithTheMatch) {
     LosePlayerHealth();
     ASSERT_TRUE(RunUntilScene("EndScene", 10.0));
     EXPECT_TRUE(engine::Audio::PlayingSources().empty());
+}
+
+// Sounds ignore the time scale, so the pause holds the match's sounds itself: the drones fall
+// silent where they are, stop rising, and go on from there when the game goes on.
+TEST_F(ShellFlow, ThePauseHoldsTheMatchsSounds) {
+    runtime.Step();
+    Tap("StartBtn");
+    ASSERT_TRUE(RunUntilScene("MainScene", 1.0));
+    runtime.RunFor(1.0);
+    const auto music = MusicManager::Instance();
+    const auto drone = music->RisingDroneSoundInstance()->audioSource();
+    ASSERT_EQ(engine::Audio::PlayingSources().size(), 2u);
+
+    Tap("SettingBtn", "HUD");
+    const float heldAt = drone->time();
+    const float volume = music->RisingDroneSoundInstance()->GetCurrentVolume();
+    runtime.RunFrames(120);
+    EXPECT_TRUE(engine::Audio::PlayingSources().empty()) << "nothing sounds during the pause";
+    EXPECT_EQ(drone->time(), heldAt);
+    EXPECT_EQ(music->RisingDroneSoundInstance()->GetCurrentVolume(), volume);
+
+    Tap("SettingPanel/BackGameBtn", "HUD");
+    runtime.RunFrames(30);
+    EXPECT_EQ(engine::Audio::PlayingSources().size(), 2u);
+    EXPECT_GT(drone->time(), heldAt);
+    EXPECT_EQ(Faults(), "");
 }
 
 TEST_F(ShellFlow, DebugKeysTakeHealthAndBackspaceRestartsTheMatch) {

@@ -26,6 +26,7 @@
 #include "game/Scripts/ItemData.h"
 #include "game/Scripts/PillData.h"
 #include "game/Scripts/UIPopUp.h"
+#include "game/channel/Constant.h"
 #include "game/channel/LocalizationManager.h"
 #include "tests/QuietRuntimeOptions.h"
 #include "tests/game/ScreenTexts.h"
@@ -282,6 +283,39 @@ TEST(EnglishGame, EveryCandyAndItemKindReadsInEnglish) {
         EXPECT_FALSE(english.empty()) << text;
     }
     EXPECT_EQ(run.Faults(), "");
+}
+
+// The host shows a tip and a dialog title to the player, so in the player's language; the log
+// lines stay as they are.
+TEST(EnglishGame, TheHostShowsItsTextsInThePlayersLanguage) {
+    struct RecordingHost final : engine::HostActivity {
+        engine::HostValue Call(std::string_view method,
+                               const std::vector<engine::HostValue>& arguments) override {
+            if (method == "getChannel")
+                return std::string("vivo");
+            if (method == "showTip" || method == "openDialog")
+                shown.push_back(std::get<std::string>(arguments.at(0)));
+            return {};
+        }
+        std::vector<std::string> shown;
+    };
+    for (const char* lang : {"en", "zh"}) {
+        SCOPED_TRACE(lang);
+        GameRun run({.lang = lang});
+        auto host = std::make_shared<RecordingHost>();
+        run.runtime.SetHost(host);
+        run.runtime.SetDevicePlatform(true);
+        Constant::instance->isTest = false;
+        Constant::instance->showTip("甜腻值已满，无需增加");
+        Constant::instance->clickKF();
+        const bool english = std::string(lang) == "en";
+        EXPECT_EQ(host->shown,
+                  (std::vector<std::string>{
+                      english ? "Sweetness is full, no need for more" : "甜腻值已满，无需增加",
+                      english ? "Customer service email" : "客服邮箱"}));
+        EXPECT_TRUE(
+            run.runtime.log().Contains(engine::LogLevel::Info, "showTip：甜腻值已满，无需增加"));
+    }
 }
 
 // The pause panel's language control, on every channel: the whole screen changes language in

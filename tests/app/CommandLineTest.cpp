@@ -29,6 +29,9 @@ void ExpectSame(const CommandLine& actual, const CommandLine& expected) {
     EXPECT_EQ(actual.frames, expected.frames);
     EXPECT_EQ(actual.quitAfter, expected.quitAfter);
     EXPECT_EQ(actual.matches, expected.matches);
+    EXPECT_EQ(actual.channel, expected.channel);
+    EXPECT_EQ(actual.rewards, expected.rewards);
+    EXPECT_EQ(actual.debugKeys, expected.debugKeys);
     EXPECT_EQ(actual.help, expected.help);
 }
 
@@ -53,6 +56,11 @@ TEST(CommandLineTest, GoodCommandLinesYieldTheirValues) {
         {{"--quit-after", "2.5"}, With([](CommandLine& c) { c.quitAfter = 2.5; })},
         {{"--quit-after=1e-3"}, With([](CommandLine& c) { c.quitAfter = 0.001; })},
         {{"--matches", "20"}, With([](CommandLine& c) { c.matches = 20; })},
+        {{"--debug-keys"}, With([](CommandLine& c) { c.debugKeys = true; })},
+        {{"--rewards", "--channel", "oppo"}, With([](CommandLine& c) {
+             c.rewards = true;
+             c.channel = "oppo";
+         })},
         // A value may itself contain '=' and start with a single dash.
         {{"--scene", "a=b"}, With([](CommandLine& c) { c.scene = "a=b"; })},
         {{"--scene=-x"}, With([](CommandLine& c) { c.scene = "-x"; })},
@@ -116,6 +124,8 @@ TEST(CommandLineTest, BadCommandLinesNameTheFlagAndTheFault) {
         {{"--matches", "two"}, "got 'two'"},
         {{"--seed", "1", "--seed=2"}, "--seed: given more than once"},
         {{"--headless", "--headless"}, "--headless: given more than once"},
+        {{"--debug-keys=1"}, "--debug-keys: takes no value"},
+        {{"--rewards"}, "--rewards: needs --channel NAME"},
     };
     for (const BadCase& bad : cases) {
         SCOPED_TRACE(::testing::PrintToString(bad.args));

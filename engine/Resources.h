@@ -2,6 +2,7 @@
 // The resource store over content/Resources: texts (.txt, .json, .csv, .bytes), pictures (.png)
 // and data assets (.asset: JSON with a "class"), by path without the extension. Loaded assets
 // are cached; a missing or bad resource is none.
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -14,6 +15,14 @@
 #include "engine/Asset.h"
 
 namespace engine {
+
+// Pictures are PNG files of at most this many pixels a side, whatever the file says.
+inline constexpr int kMaxPictureSide = 4096;
+inline constexpr std::uintmax_t kMaxPictureFileBytes = 64u * 1024 * 1024;
+
+// Decodes a PNG file's bytes into RGBA; false with the fault when they are not one within
+// the limits.
+bool DecodePng(std::string_view bytes, Texture& picture, std::string& fault);
 
 class ResourceStore {
   public:

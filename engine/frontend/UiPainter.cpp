@@ -9,6 +9,7 @@
 #include <imgui.h>
 
 #include "engine/GameObject.h"
+#include "engine/Utf8.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -192,6 +193,12 @@ void UiPainter::PaintImage(ImDrawList& list, const Image& image, glm::vec4 box, 
 
 void UiPainter::PaintText(ImDrawList* list, std::string_view text, float pixels, int alignment,
                           glm::vec4 box, unsigned color) {
+    // ImGui decodes on its own and reads a malformed run otherwise than the layout does.
+    std::string wellFormed;
+    if (!IsWellFormedUtf8(text)) {
+        wellFormed = WellFormedUtf8(text);
+        text = wellFormed;
+    }
     const FontAtlas::Choice choice = fonts_.Use(text, pixels);
     if (!list || !choice.font)
         return;

@@ -30,6 +30,7 @@ constexpr float kHoveredTint = 0.92f;
 constexpr glm::vec4 kDisabledTint(0.78f, 0.78f, 0.78f, 0.5f);
 constexpr float kLineSpacing = 1.12f;  // line advance, in font sizes
 constexpr float kOverlayPixels = 16.0f;
+constexpr float kNoticePixels = 18.0f;
 
 ImU32 Pack(glm::vec4 color) {
     return ImGui::ColorConvertFloat4ToU32(ImVec4(color.r, color.g, color.b, color.a));
@@ -89,7 +90,7 @@ bool UiPainter::Init(const std::filesystem::path& fontFile, std::string_view sta
 }
 
 void UiPainter::Draw(Runtime& runtime, glm::ivec2 screen, float deltaTime, std::string_view overlay,
-                     GpuTextures& textures) {
+                     std::string_view notice, GpuTextures& textures) {
     Collect(runtime, screen);
     // Lay the texts out first, so glyphs and sizes new this frame are baked before it is drawn.
     for (const Widget& widget : widgets_) {
@@ -98,6 +99,8 @@ void UiPainter::Draw(Runtime& runtime, glm::ivec2 screen, float deltaTime, std::
     }
     if (!overlay.empty())
         PaintText(nullptr, overlay, kOverlayPixels, 0, glm::vec4(0.0f), 0);
+    if (!notice.empty())
+        PaintText(nullptr, notice, kNoticePixels, 0, glm::vec4(0.0f), 0);
     fonts_.BakeIfNeeded();
 
     ImGuiIO& io = ImGui::GetIO();
@@ -124,6 +127,16 @@ void UiPainter::Draw(Runtime& runtime, glm::ivec2 screen, float deltaTime, std::
         list.AddRectFilled(ImVec2(bar.x, bar.y), ImVec2(bar.z, bar.w), IM_COL32(0, 0, 0, 160));
         PaintText(&list, overlay, kOverlayPixels, static_cast<int>(TextAnchor::MiddleCenter), bar,
                   IM_COL32(255, 255, 160, 255));
+    }
+    if (!notice.empty()) {
+        // Top centre, over the game.
+        const float width = static_cast<float>(screen.x);
+        const glm::vec4 bar(std::max(0.0f, width * 0.5f - 320.0f), 8.0f,
+                            std::min(width, width * 0.5f + 320.0f), 44.0f);
+        list.AddRectFilled(ImVec2(bar.x, bar.y), ImVec2(bar.z, bar.w), IM_COL32(90, 20, 20, 220),
+                           6.0f);
+        PaintText(&list, notice, kNoticePixels, static_cast<int>(TextAnchor::MiddleCenter), bar,
+                  IM_COL32(255, 255, 255, 255));
     }
     ImGui::Render();
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());

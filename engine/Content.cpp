@@ -517,6 +517,31 @@ std::optional<ContentLoader::Built> ContentLoader::BuildTemplate(std::string_vie
     return built;
 }
 
+std::optional<ContentLoader::Built> ContentLoader::BuildSceneText(
+    std::string_view text, const std::filesystem::path& file) {
+    std::string fault;
+    const auto document = ParseJsonText(text, fault);
+    if (!document) {
+        Log::Error(file.string() + ": " + fault);
+        return std::nullopt;
+    }
+    return Build(*document, file, false, "");
+}
+
+std::optional<ContentLoader::Built> ContentLoader::BuildTemplateText(
+    std::string_view text, const std::string& name, const std::filesystem::path& file) {
+    std::string fault;
+    const auto document = ParseJsonText(text, fault);
+    if (!document) {
+        Log::Error(file.string() + ": " + fault);
+        return std::nullopt;
+    }
+    auto built = Build(*document, file, true, name);
+    if (built && !built->empty())
+        built->front()->templateName_ = name;
+    return built;
+}
+
 std::optional<ContentLoader::Built> ContentLoader::Build(const nlohmann::json& document,
                                                          const std::filesystem::path& file,
                                                          bool isTemplate,

@@ -228,6 +228,15 @@ std::shared_ptr<Asset> ResourceStore::LoadDataAsset(const std::string& path,
         Log::Error(file.string() + ": cannot be read");
         return nullptr;
     }
+    auto asset = ReadDataAssetText(text, path, file);
+    if (asset)
+        dataCache_.emplace(path, asset);
+    return asset;
+}
+
+std::shared_ptr<Asset> ResourceStore::ReadDataAssetText(std::string_view text,
+                                                        const std::string& path,
+                                                        const std::filesystem::path& file) {
     std::string fault;
     const std::optional<nlohmann::json> parsed = ParseJsonText(text, fault);
     if (!parsed) {
@@ -267,7 +276,6 @@ std::shared_ptr<Asset> ResourceStore::LoadDataAsset(const std::string& path,
     }
     loading_.erase(path);
     asset->OnLoaded();
-    dataCache_.emplace(path, asset);
     return asset;
 }
 

@@ -61,6 +61,10 @@ class ResourceStore {
         return found;
     }
     std::vector<std::shared_ptr<Asset>> LoadAllDataAssets(std::string_view folder);
+    // A data asset from a file's text, as if it were at `path`; named as `file` in the error
+    // lines, and not cached.
+    std::shared_ptr<Asset> ReadDataAssetText(std::string_view text, const std::string& path,
+                                             const std::filesystem::path& file);
 
     const std::filesystem::path& root() const { return root_; }
 

@@ -73,7 +73,7 @@ std::string OnePixelBmp() {
     };
     bmp += little(58, 4) + little(0, 4) + little(54, 4);                // file header
     bmp += little(40, 4) + little(1, 4) + little(1, 4) + little(1, 2);  // info header
-    bmp += little(24, 2) + little(0, 4) + little(4, 4) + little(0, 16);
+    bmp += little(24, 2) + little(0, 4) + little(4, 4) + std::string(16, '\0');
     bmp += std::string("\x00\x00\xFF\x00", 4);  // one red pixel, padded to 4 bytes
     return bmp;
 }

@@ -1,7 +1,5 @@
 #include "engine/Resources.h"
 
-#include <stb/stb_image.h>
-
 #include <algorithm>
 #include <fstream>
 #include <sstream>
@@ -9,6 +7,7 @@
 #include "engine/Content.h"
 #include "engine/JsonText.h"
 #include "engine/Log.h"
+#include "engine/PngDecoder.h"
 
 namespace engine {
 
@@ -164,39 +163,6 @@ std::shared_ptr<Texture> ResourceStore::LoadPicture(std::string_view path) {
     asset->OnLoaded();
     pictureCache_.emplace(std::string(path), asset);
     return asset;
-}
-
-bool DecodePng(std::string_view bytes, Texture& picture, std::string& fault) {
-    // The name says PNG: any other format the decoder knows is refused, never guessed.
-    static constexpr std::string_view kSignature = "\x89PNG\r\n\x1a\n";
-    if (bytes.substr(0, kSignature.size()) != kSignature) {
-        fault = "not a PNG picture";
-        return false;
-    }
-    const auto* data = reinterpret_cast<const stbi_uc*>(bytes.data());
-    const int length = static_cast<int>(bytes.size());
-    int width = 0, height = 0, channels = 0;
-    if (!stbi_info_from_memory(data, length, &width, &height, &channels)) {
-        fault = std::string("not a readable picture (") + stbi_failure_reason() + ")";
-        return false;
-    }
-    // Refused from the header alone: the size a file states is what decoding would take.
-    if (width > kMaxPictureSide || height > kMaxPictureSide) {
-        fault = "picture of " + std::to_string(width) + "x" + std::to_string(height) +
-                " is larger than " + std::to_string(kMaxPictureSide) + "x" +
-                std::to_string(kMaxPictureSide);
-        return false;
-    }
-    stbi_uc* pixels = stbi_load_from_memory(data, length, &width, &height, &channels, 4);
-    if (!pixels) {
-        fault = std::string("not a readable picture (") + stbi_failure_reason() + ")";
-        return false;
-    }
-    picture.width = width;
-    picture.height = height;
-    picture.rgba =
-        PixelBytes(pixels, static_cast<std::size_t>(width) * height * 4, stbi_image_free);
-    return true;
 }
 
 std::shared_ptr<Asset> ResourceStore::LoadAsset(std::string_view path) {

@@ -16,13 +16,8 @@
 
 namespace engine {
 
-// Pictures are PNG files of at most this many pixels a side, whatever the file says.
-inline constexpr int kMaxPictureSide = 4096;
+// A picture file is read whole before it is decoded (engine/PngDecoder.h).
 inline constexpr std::uintmax_t kMaxPictureFileBytes = 64u * 1024 * 1024;
-
-// Decodes a PNG file's bytes into RGBA; false with the fault when they are not one within
-// the limits.
-bool DecodePng(std::string_view bytes, Texture& picture, std::string& fault);
 
 class ResourceStore {
   public:

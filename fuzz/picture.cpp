@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/Resources.h"
+#include "engine/PngDecoder.h"
 #include "fuzz/FuzzSupport.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -62,6 +62,15 @@ std::string PngHeader(std::uint32_t width, std::uint32_t height) {
            std::string("\x08\x06\x00\x00\x00", 5) + big(0);
 }
 
+// A chunk that states its length: what follows may be shorter.
+std::string Chunk(const char* type, std::uint32_t statedLength, const std::string& data) {
+    const auto big = [](std::uint32_t n) {
+        return std::string{static_cast<char>(n >> 24), static_cast<char>(n >> 16),
+                           static_cast<char>(n >> 8), static_cast<char>(n)};
+    };
+    return big(statedLength) + type + data;
+}
+
 // A whole 1x1 BMP: a picture stb reads, but not a PNG.
 std::string OnePixelBmp() {
     std::string bmp("BM", 2);
@@ -155,6 +164,12 @@ TEST_F(HostileFiles, EachBadFileIsOneErrorNamingItAndNothingIsBuilt) {
         {"a PNG stating 70000x1", "Resources/Pictures/bad.png", PngHeader(70000, 1),
          "larger than 4096x4096", picture},
         {"a PNG header with no pixels", "Resources/Pictures/bad.png", PngHeader(2, 2),
+         "not a readable picture", picture},
+        {"a PNG whose data chunk states 1.3 GB", "Resources/Pictures/bad.png",
+         PngHeader(96, 64) + Chunk("IDAT", 1325400064, std::string(200, 'x')),
+         "holds more data than a picture of its stated size", picture},
+        {"a PNG with an empty data chunk", "Resources/Pictures/bad.png",
+         PngHeader(64, 64) + Chunk("IDAT", 0, "") + Chunk("IDAT", 20, std::string(20, 'x')),
          "not a readable picture", picture},
     };
     for (const Case& c : cases) {

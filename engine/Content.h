@@ -304,6 +304,10 @@ class ContentLoader {
     std::optional<Built> BuildScene(std::string_view name);
     // content/templates/<name>.json; the root comes first in the result.
     std::optional<Built> BuildTemplate(std::string_view name);
+    // The same from a file's text, named as `file` in the error lines; nothing is cached.
+    std::optional<Built> BuildSceneText(std::string_view text, const std::filesystem::path& file);
+    std::optional<Built> BuildTemplateText(std::string_view text, const std::string& name,
+                                           const std::filesystem::path& file);
 
     bool HasScene(std::string_view name) const;
     bool HasTemplate(std::string_view name) const;

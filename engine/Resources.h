@@ -2,6 +2,7 @@
 // The resource store over content/Resources: texts (.txt, .json, .csv, .bytes), pictures (.png)
 // and data assets (.asset: JSON with a "class"), by path without the extension. Loaded assets
 // are cached; a missing or bad resource is none.
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -14,6 +15,9 @@
 #include "engine/Asset.h"
 
 namespace engine {
+
+// A picture file is read whole before it is decoded (engine/PngDecoder.h).
+inline constexpr std::uintmax_t kMaxPictureFileBytes = 64u * 1024 * 1024;
 
 class ResourceStore {
   public:
@@ -52,6 +56,10 @@ class ResourceStore {
         return found;
     }
     std::vector<std::shared_ptr<Asset>> LoadAllDataAssets(std::string_view folder);
+    // A data asset from a file's text, as if it were at `path`; named as `file` in the error
+    // lines, and not cached.
+    std::shared_ptr<Asset> ReadDataAssetText(std::string_view text, const std::string& path,
+                                             const std::filesystem::path& file);
 
     const std::filesystem::path& root() const { return root_; }
 

@@ -27,6 +27,7 @@ Runtime::Runtime(RuntimeOptions options)
       world_(scheduler_, time_),
       previous_(current) {
     log_.SetEcho(options_.echoLog);
+    log_.SetHistory(options_.logHistory);
     resources_.SetTemplateLookup(
         [this](std::string_view name) { return content_.HasTemplate(name); });
     current = this;

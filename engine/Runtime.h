@@ -31,6 +31,7 @@ struct RuntimeOptions {
     std::optional<std::uint32_t> seed{};  // none: a seed from the system
     float frameDelta = 1.0f / 60.0f;      // the headless driver's fixed frame step
     bool echoLog = true;
+    std::size_t logHistory = LogConsole::kDefaultHistory;  // lines the log keeps
 };
 
 // A platform service that takes part in every frame (physics, input, animation, audio, …).

@@ -67,8 +67,9 @@ TEST_F(ResourceStoreTest, LoadsTextsPicturesAndDataAssetsOnceEach) {
     ASSERT_TRUE(picture);
     EXPECT_EQ(picture->width, 2);
     EXPECT_EQ(picture->height, 2);
-    EXPECT_EQ(picture->rgba, (std::vector<std::uint8_t>{255, 0, 0, 255, 0, 255, 0, 255,  //
-                                                        0, 0, 255, 255, 255, 255, 255, 128}));
+    EXPECT_EQ(std::vector<std::uint8_t>(picture->rgba.begin(), picture->rgba.end()),
+              (std::vector<std::uint8_t>{255, 0, 0, 255, 0, 255, 0, 255,  //
+                                         0, 0, 255, 255, 255, 255, 255, 128}));
 
     const auto hammer = Resources::Load<Item>("Items/Hammer");
     ASSERT_TRUE(hammer);

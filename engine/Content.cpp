@@ -443,14 +443,31 @@ class FileBuilder final : public FieldContext {
 // ---- the loader ----
 
 ContentLoader::ContentLoader(std::filesystem::path contentDir, const ComponentRegistry& components,
-                             ResourceStore& resources)
-    : contentDir_(std::move(contentDir)), components_(components), resources_(resources) {}
+                             ResourceStore& resources,
+                             std::vector<std::filesystem::path> sharedDirs)
+    : contentDir_(std::move(contentDir)),
+      sharedDirs_(std::move(sharedDirs)),
+      components_(components),
+      resources_(resources) {}
+
+std::filesystem::path ContentLoader::ContentFile(const char* folder, std::string_view name) const {
+    const std::string file = std::string(name) + ".json";
+    auto own = contentDir_ / folder / file;
+    if (std::filesystem::is_regular_file(own))
+        return own;
+    for (const auto& shared : sharedDirs_) {
+        auto candidate = shared / folder / file;
+        if (std::filesystem::is_regular_file(candidate))
+            return candidate;
+    }
+    return own;
+}
 
 std::filesystem::path ContentLoader::ScenePath(std::string_view name) const {
-    return contentDir_ / "scenes" / (std::string(name) + ".json");
+    return ContentFile("scenes", name);
 }
 std::filesystem::path ContentLoader::TemplatePath(std::string_view name) const {
-    return contentDir_ / "templates" / (std::string(name) + ".json");
+    return ContentFile("templates", name);
 }
 
 namespace {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <map>
 #include <sstream>
 
 #include "engine/Content.h"
@@ -113,19 +114,29 @@ class AssetFieldContext final : public FieldContext {
 
 }  // namespace
 
-ResourceStore::ResourceStore(std::filesystem::path root, const AssetRegistry& registry)
-    : root_(std::move(root)), registry_(registry) {}
+ResourceStore::ResourceStore(std::filesystem::path root, const AssetRegistry& registry,
+                             std::vector<std::filesystem::path> sharedRoots)
+    : root_(std::move(root)), sharedRoots_(std::move(sharedRoots)), registry_(registry) {}
 
 std::filesystem::path ResourceStore::FileFor(std::string_view path,
                                              std::initializer_list<const char*> extensions) const {
     if (!IsSafeStorePath(path))
         return {};
-    for (const char* extension : extensions) {
-        auto file = root_ / (std::string(path) + extension);
-        if (std::filesystem::is_regular_file(file))
-            return file;
+    // The store's own files first; a shared root fills in only what it lacks.
+    for (const std::filesystem::path& root : Roots()) {
+        for (const char* extension : extensions) {
+            auto file = root / (std::string(path) + extension);
+            if (std::filesystem::is_regular_file(file))
+                return file;
+        }
     }
     return {};
+}
+
+std::vector<std::filesystem::path> ResourceStore::Roots() const {
+    std::vector<std::filesystem::path> roots{root_};
+    roots.insert(roots.end(), sharedRoots_.begin(), sharedRoots_.end());
+    return roots;
 }
 
 std::shared_ptr<TextAsset> ResourceStore::LoadText(std::string_view path) {
@@ -254,18 +265,20 @@ std::vector<std::shared_ptr<Asset>> ResourceStore::LoadAllDataAssets(std::string
     std::vector<std::shared_ptr<Asset>> found;
     if (!folder.empty() && !IsSafeStorePath(folder))
         return found;
-    const auto dir = folder.empty() ? root_ : root_ / std::string(folder);
-    std::error_code ec;
-    if (!std::filesystem::is_directory(dir, ec))
-        return found;
     // By store path, as the assets name themselves: file names with extensions sort otherwise.
-    std::vector<std::pair<std::string, std::filesystem::path>> files;
-    for (auto it = std::filesystem::recursive_directory_iterator(dir, ec);
-         !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
-        if (it->is_regular_file() && it->path().extension() == ".asset")
-            files.emplace_back(StorePathOf(root_, it->path()), it->path());
+    // A path the store has itself hides the same path in a shared root.
+    std::map<std::string, std::filesystem::path> files;
+    for (const std::filesystem::path& root : Roots()) {
+        const auto dir = folder.empty() ? root : root / std::string(folder);
+        std::error_code ec;
+        if (!std::filesystem::is_directory(dir, ec))
+            continue;
+        for (auto it = std::filesystem::recursive_directory_iterator(dir, ec);
+             !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
+            if (it->is_regular_file() && it->path().extension() == ".asset")
+                files.emplace(StorePathOf(root, it->path()), it->path());
+        }
     }
-    std::sort(files.begin(), files.end());
     for (const auto& [path, file] : files) {
         if (auto asset = LoadDataAsset(path, file))
             found.push_back(std::move(asset));

@@ -21,7 +21,9 @@ inline constexpr std::uintmax_t kMaxPictureFileBytes = 64u * 1024 * 1024;
 
 class ResourceStore {
   public:
-    ResourceStore(std::filesystem::path root, const AssetRegistry& registry);
+    // Files are looked for under root, then under each shared root in order.
+    ResourceStore(std::filesystem::path root, const AssetRegistry& registry,
+                  std::vector<std::filesystem::path> sharedRoots = {});
 
     // Lets template fields of data assets be checked against the content's templates.
     void SetTemplateLookup(std::function<bool(std::string_view)> hasTemplate) {
@@ -71,7 +73,11 @@ class ResourceStore {
     std::filesystem::path FileFor(std::string_view path,
                                   std::initializer_list<const char*> extensions) const;
 
+    // The store's own root, then the shared ones, in the order they are searched.
+    std::vector<std::filesystem::path> Roots() const;
+
     std::filesystem::path root_;
+    std::vector<std::filesystem::path> sharedRoots_;
     const AssetRegistry& registry_;
     std::function<bool(std::string_view)> hasTemplate_;
     std::map<std::string, std::shared_ptr<Asset>, std::less<>> dataCache_;

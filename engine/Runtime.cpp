@@ -15,14 +15,22 @@ std::uint32_t SeedOf(const RuntimeOptions& options) {
         return *options.seed;
     return std::random_device{}();
 }
+std::vector<std::filesystem::path> ResourceFoldersOf(
+    const std::vector<std::filesystem::path>& contentDirs) {
+    std::vector<std::filesystem::path> folders;
+    for (const auto& dir : contentDirs)
+        folders.push_back(dir / "Resources");
+    return folders;
+}
 }  // namespace
 
 Runtime::Runtime(RuntimeOptions options)
     : options_(std::move(options)),
       random_(SeedOf(options_)),
       scheduler_(time_),
-      resources_(options_.contentDir / "Resources", assets_),
-      content_(options_.contentDir, components_, resources_),
+      resources_(options_.contentDir / "Resources", assets_,
+                 ResourceFoldersOf(options_.sharedContentDirs)),
+      content_(options_.contentDir, components_, resources_, options_.sharedContentDirs),
       settings_((SetCurrentLogConsole(&log_), options_.dataDir)),
       world_(scheduler_, time_),
       previous_(current) {
@@ -197,7 +205,8 @@ void Runtime::RunFor(double seconds) {
     const double end = time_.time + seconds;
     // Guard against a time scale of 0, which would never reach the end.
     const std::int64_t maxFrames = static_cast<std::int64_t>(seconds / options_.frameDelta) + 2;
-    for (std::int64_t i = 0; i < maxFrames && time_.time + kTimeTolerance < end && !quitRequested_; ++i)
+    for (std::int64_t i = 0; i < maxFrames && time_.time + kTimeTolerance < end && !quitRequested_;
+         ++i)
         Step();
 }
 

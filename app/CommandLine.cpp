@@ -105,6 +105,13 @@ constexpr std::array kFlags{
                  cl.autoplay = true;
                  return std::string();
              }},
+    FlagSpec{"--monkey", "", "",
+             "a random player presses anywhere, the whole game long, and every frame is checked "
+             "against the match's rules (exit 5 and a report when one breaks)",
+             [](CommandLine& cl, std::string_view) {
+                 cl.monkey = true;
+                 return std::string();
+             }},
     FlagSpec{
         "--channel", "", "NAME",
         "run the host bridge out of test mode as publishing channel NAME (oppo, vivo, hw, ...)",
@@ -115,6 +122,20 @@ constexpr std::array kFlags{
             cl.channel = std::string(value);
             return std::string();
         }},
+    FlagSpec{"--rewards", "", "",
+             "with --channel: the host offers rewarded videos and orders, so the reward prompt "
+             "and the title's reward and order controls show",
+             [](CommandLine& cl, std::string_view) {
+                 cl.rewards = true;
+                 return std::string();
+             }},
+    FlagSpec{"--debug-keys", "", "",
+             "let the testing keys act: K and L take a health point from the opponent or the "
+             "player, Backspace restarts the scene, Delete erases the stored settings",
+             [](CommandLine& cl, std::string_view) {
+                 cl.debugKeys = true;
+                 return std::string();
+             }},
     FlagSpec{"--size", "", "WxH", "open the window W by H pixels (default 1280x720)",
              [](CommandLine& cl, std::string_view value) {
                  const std::size_t x = value.find('x');
@@ -225,6 +246,12 @@ ParseResult ParseAll(std::span<const std::string_view> args) {
             return Fail(flagName + ": " + fault);
         }
     }
+    if (commandLine.autoplay && commandLine.monkey) {
+        return Fail("--monkey: cannot play beside --autoplay; choose one player");
+    }
+    // Rewards are the host's to offer, and only a channel run has a host to ask.
+    if (commandLine.rewards && !commandLine.channel)
+        return Fail("--rewards: needs --channel NAME");
     return ParseResult{commandLine, {}};
 }
 

@@ -15,10 +15,11 @@ struct CommandLine {
     std::optional<std::uint32_t> seed;             // fixed random seed
     std::optional<std::filesystem::path> dataDir;  // the settings store's folder
     std::optional<std::filesystem::path>
-        contentDir;                       // authored data; the built-in folder otherwise
-    std::optional<std::int64_t> frames;   // quit after this many frames (>= 1)
-    std::optional<double> quitAfter;      // quit after this many seconds of game time
-    bool autoplay = false;                // the player bot plays the player's side
+        contentDir;                      // authored data; the built-in folder otherwise
+    std::optional<std::int64_t> frames;  // quit after this many frames (>= 1)
+    std::optional<double> quitAfter;     // quit after this many seconds of game time
+    bool autoplay = false;               // the player bot plays the player's side
+    bool monkey = false;  // a random player plays, and the match's rules are checked each frame
     std::optional<std::int64_t> matches;  // play this many whole matches (>= 1), then sum up
     // The window (ignored with --headless).
     struct WindowSize {
@@ -31,6 +32,8 @@ struct CommandLine {
     bool overlay = false;                             // --overlay: the frame time on screen
     std::optional<std::filesystem::path> screenshot;  // the last frame as a PNG
     std::optional<std::string> channel;  // the host bridge out of test mode, as this channel
+    bool rewards = false;                // with channel: the host offers rewarded videos and orders
+    bool debugKeys = false;              // the testing keys (K, L, Backspace, Delete) act
     bool help = false;
 };
 

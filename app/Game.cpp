@@ -5,10 +5,13 @@
 #include <thread>
 
 #include "app/ChannelOverride.h"
+#include "app/MatchInvariants.h"
 #include "app/MatchRunner.h"
+#include "app/MonkeyPlayer.h"
 #include "app/PlayerBot.h"
 #include "engine/Runtime.h"
 #include "game/GameTypes.h"
+#include "game/Scripts/DebugKeys.h"
 
 namespace app {
 
@@ -26,7 +29,7 @@ bool LimitReached(const CommandLine& commandLine, const engine::Runtime& runtime
     const auto& time = runtime.time();
     if (commandLine.frames && time.frameCount >= *commandLine.frames)
         return true;
-    if (commandLine.quitAfter && time.time + 1e-6 >= *commandLine.quitAfter)
+    if (commandLine.quitAfter && time.time + engine::kTimeTolerance >= *commandLine.quitAfter)
         return true;
     return false;
 }
@@ -52,8 +55,18 @@ int RunGame(const CommandLine& commandLine, std::ostream& out,
     if (!limited && !window)
         out << "sugarduel: running in real time until the game quits (Ctrl+C stops it)\n";
 
+    if (commandLine.debugKeys)
+        game::AllowDebugKeys(runtime);
     if (commandLine.autoplay) {
         runtime.AddService(std::make_unique<PlayerBot>(runtime, commandLine.seed.value_or(1)));
+    }
+    RandomPlayWatch randomPlay;
+    std::optional<MatchInvariants> invariants;
+    if (commandLine.monkey) {
+        auto monkey = std::make_unique<MonkeyPlayer>(runtime, commandLine.seed.value_or(1));
+        randomPlay.player = monkey.get();
+        runtime.AddService(std::move(monkey));
+        randomPlay.invariants = &invariants.emplace(runtime);
     }
 
     const std::string firstScene = commandLine.scene.value_or(game::kFirstScene);
@@ -62,9 +75,12 @@ int RunGame(const CommandLine& commandLine, std::ostream& out,
     // The bridge comes with the first scene and is read from the first frame on.
     if (commandLine.channel && !UseChannel(*commandLine.channel))
         out << "sugarduel: --channel: the first scene has no host bridge\n";
+    if (commandLine.rewards && !OfferRewards(runtime))
+        out << "sugarduel: --rewards: the first scene has no host bridge\n";
 
     if (commandLine.matches)
-        return RunMatches(runtime, *commandLine.matches, out, std::cerr);
+        return RunMatches(runtime, *commandLine.matches, out, std::cerr, kMatchTimeLimitSeconds,
+                          randomPlay);
 
     // With a limit the frames run as fast as they can; without one they keep to the clock.
     const auto frame = std::chrono::duration<double>(runtime.options().frameDelta);
@@ -73,10 +89,16 @@ int RunGame(const CommandLine& commandLine, std::ostream& out,
         if (window) {
             if (!window->Frame(runtime))
                 break;
-            continue;
+        } else {
+            runtime.Step();
         }
-        runtime.Step();
-        if (!limited) {
+        if (invariants) {
+            if (const auto broken = invariants->Check()) {
+                ReportBrokenRule(runtime, *broken, std::cerr);
+                return 5;
+            }
+        }
+        if (!window && !limited) {
             next += std::chrono::duration_cast<std::chrono::steady_clock::duration>(frame);
             std::this_thread::sleep_until(next);
         }

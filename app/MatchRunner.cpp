@@ -3,6 +3,8 @@
 #include <chrono>
 #include <cstdio>
 
+#include "app/MatchInvariants.h"
+#include "app/MonkeyPlayer.h"
 #include "engine/animation/Animator.h"
 #include "game/Scripts/RoundManager.h"
 #include "game/Scripts/Unit.h"
@@ -121,31 +123,66 @@ std::string ToJson(const MatchTally& tally) {
            ",\"enemy_wins\":" + std::to_string(tally.enemyWins) +
            ",\"rounds\":" + std::to_string(tally.rounds) +
            ",\"game_seconds\":" + Seconds(tally.gameSeconds) +
-           ",\"wall_seconds\":" + Seconds(tally.wallSeconds) + "}";
+           ",\"wall_seconds\":" + Seconds(tally.wallSeconds) +
+           (tally.left ? ",\"left\":" + std::to_string(*tally.left) : std::string()) +
+           (tally.events ? ",\"events\":" + std::to_string(*tally.events) : std::string()) + "}";
+}
+
+void ReportBrokenRule(engine::Runtime& runtime, const std::string& rule, std::ostream& err) {
+    err << "sugarduel: a rule of the match broke: " << rule << "\n";
+    err << "  seed "
+        << (runtime.options().seed ? std::to_string(*runtime.options().seed)
+                                   : std::string("(none)"))
+        << ", frame " << runtime.time().frameCount << ", scene " << runtime.activeSceneName();
+    if (const auto rounds = runtime.world().FindObjectOfType<RoundManager>())
+        err << ", round state " << StateName(rounds->CurrentState());
+    err << "\n";
+    WriteLastLines(runtime, err, 40);
 }
 
 int RunMatches(engine::Runtime& runtime, std::int64_t matchCount, std::ostream& out,
-               std::ostream& err, double matchTimeLimitSeconds) {
+               std::ostream& err, double matchTimeLimitSeconds, const RandomPlayWatch& randomPlay) {
     const auto wallStart = std::chrono::steady_clock::now();
     const std::string matchScene = kMatchScene;
     MatchTally tally;
+    if (randomPlay.player)
+        tally.left = 0;
     const auto finish = [&] {
         tally.gameSeconds = runtime.time().unscaledTime;
         tally.wallSeconds =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+        if (randomPlay.player)
+            tally.events = randomPlay.player->eventsSent();
+    };
+    std::optional<std::string> broken;
+    // One frame, and the random player's rules after it.
+    const auto step = [&] {
+        runtime.Step();
+        if (randomPlay.invariants && !broken)
+            broken = randomPlay.invariants->Check();
+        return !broken;
+    };
+    const auto reportBroken = [&] {
+        ReportBrokenRule(runtime, *broken, err);
+        finish();
+        out << ToJson(tally) << "\n";
+        return 5;
     };
     // The matches run through the whole scene loop: the title's start control opens each one
     // and the end screen's back control returns to the title (the bot presses both).
     const auto reach = [&](const std::string& scene) {
         const double since = runtime.time().unscaledTime;
         while (runtime.activeSceneName() != scene && !runtime.quitRequested() &&
-               runtime.time().unscaledTime - since <= matchTimeLimitSeconds)
-            runtime.Step();
+               runtime.time().unscaledTime - since <= matchTimeLimitSeconds && step()) {
+        }
         return runtime.activeSceneName() == scene;
     };
 
     while (tally.matches < matchCount) {
-        if (!reach(matchScene) && !runtime.quitRequested()) {
+        const bool started = reach(matchScene);
+        if (broken)
+            return reportBroken();
+        if (!started && !runtime.quitRequested()) {
             err << "sugarduel: match " << tally.matches + 1 << " did not start within "
                 << matchTimeLimitSeconds << " s of game time (the bot presses the title's start)\n";
             WriteLastLines(runtime, err, 40);
@@ -155,7 +192,8 @@ int RunMatches(engine::Runtime& runtime, std::int64_t matchCount, std::ostream& 
         }
         MatchWatch watch(runtime, runtime.time().unscaledTime);
         while (runtime.activeSceneName() == matchScene && !runtime.quitRequested()) {
-            runtime.Step();
+            if (!step())
+                return reportBroken();
             if (runtime.activeSceneName() != matchScene)
                 break;  // the end scene has replaced the match; its objects are gone
             watch.Observe();
@@ -174,6 +212,13 @@ int RunMatches(engine::Runtime& runtime, std::int64_t matchCount, std::ostream& 
             out << ToJson(tally) << "\n";
             return 4;
         }
+        // The random player may leave a match through the menu; that match is over too.
+        if (tally.left && runtime.activeSceneName() == kTitleScene) {
+            ++tally.matches;
+            ++*tally.left;
+            tally.rounds += watch.rounds;
+            continue;
+        }
         // Only the end scene ends a match. Leaving for another scene does not count: the first
         // start passes through the notice scene whatever scene it was asked for.
         if (runtime.activeSceneName() != kEndScene)
@@ -189,7 +234,9 @@ int RunMatches(engine::Runtime& runtime, std::int64_t matchCount, std::ostream& 
     }
     // The loop closes on the title, started.
     if (reach(kTitleScene))
-        runtime.Step();
+        step();
+    if (broken)
+        return reportBroken();
     finish();
     out << ToJson(tally) << "\n";
     return 0;

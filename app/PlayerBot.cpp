@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <optional>
 
 #include <glm/geometric.hpp>
 
@@ -28,10 +29,8 @@ namespace {
 
 constexpr float kPause = 0.4f;          // between two actions, as a person would
 constexpr float kRestingSpeed = 0.05f;  // pills slower than this have come to rest
-constexpr int kMissesPerTarget = 5;     // the first may only clear the target's exit mark
-// After an item acts: its routines may still move the pill or clear the round's flag.
-constexpr double kItemSettle = 2.2;
-constexpr double kItemWaitLimit = 6.0;  // an item that never goes away holds the bot no longer
+// A target another one keeps covering: after this many misses the bot looks elsewhere.
+constexpr int kMissesPerTarget = 3;
 
 bool OnScreen(const engine::Camera& camera, glm::vec3 screen) {
     return screen.z > 0.0f && screen.x >= 0.0f && screen.y >= 0.0f &&
@@ -123,12 +122,6 @@ bool PlayerBot::Refused(const engine::Ref<engine::GameObject>& target) const {
 template <class T>
 engine::Ref<T> PlayerBot::PickPreferred(const std::vector<std::vector<engine::Ref<T>>>& tiers) {
     const auto pick = [&](const std::vector<engine::Ref<T>>& from) -> engine::Ref<T> {
-        // The target of a press that missed, again: its first release may only have cleared
-        // its exit mark, and a move to another would set that mark once more.
-        for (const auto& candidate : from) {
-            if (engine::Ref<engine::GameObject>(candidate->gameObject()) == lastMissed_)
-                return candidate;
-        }
         return from[static_cast<std::size_t>(random_.Range(0, static_cast<int>(from.size())))];
     };
     for (const auto& tier : tiers) {
@@ -186,65 +179,63 @@ bool PlayerBot::ChooseAction(Action& action) {
     return ChooseTurnAction(action, *pills, *units);
 }
 
-bool PlayerBot::ChooseTurnAction(Action& action, PillManager& pills, UnitManager& units) {
-    const double now = runtime_.time().time;
-    if (waitItem_ && now - waitFrom_ < kItemWaitLimit)
-        return false;
-    if (now - waitFrom_ < kItemSettle)
-        return false;
-
-    std::vector<engine::Ref<Pill>> onTable;
+std::optional<PlayerBot::TurnSight> PlayerBot::SeeTable(PillManager& pills, Unit& player,
+                                                        Unit& enemy) const {
+    TurnSight sight;
     for (const auto& pill : pills.CurrentPills()) {
         if (!pill)
             continue;
         if (const auto body = pill->RB();
             body && !body->isKinematic() && glm::length(body->velocity()) > kRestingSpeed)
-            return false;  // wait for the table to settle
-        onTable.push_back(pill);
+            return std::nullopt;  // wait for the table to settle
+        sight.onTable.push_back(pill);
     }
-    if (onTable.empty())
-        return false;
-
-    Unit& player = *units.PlayerUnit();
-    Unit& enemy = *units.EnemyUnit();
-    if (player.CurrentlyUsingItem())
-        return AimHeldItem(action, player, enemy, onTable);
+    if (sight.onTable.empty())
+        return std::nullopt;
 
     // What the player knows and sees of the table.
-    std::vector<engine::Ref<Pill>> knownSafe, knownKillers, unknown, killerFree;
-    for (const auto& pill : onTable) {
+    for (const auto& pill : sight.onTable) {
         if (Contains(player.KnownKillerPills(), pill))
-            knownKillers.push_back(pill);
+            sight.knownKillers.push_back(pill);
         else if (Contains(player.KnownSafePills(), pill))
-            knownSafe.push_back(pill);
+            sight.knownSafe.push_back(pill);
         else
-            unknown.push_back(pill);
-        if (!KindHoldsKiller(onTable, *pill))
-            killerFree.push_back(pill);
+            sight.unknown.push_back(pill);
+        if (!KindHoldsKiller(sight.onTable, *pill))
+            sight.killerFree.push_back(pill);
     }
-
-    BotTurnView view;
-    std::vector<engine::Ref<Item>> held;
+    BotTurnView& view = sight.view;
     for (const auto& item : Alive(player.ChosenItems())) {
         if (!Refused(engine::Ref<engine::GameObject>(item->gameObject()))) {
-            held.push_back(item);
+            sight.held.push_back(item);
             view.held.push_back(KindOf(*item));
         }
     }
     for (const auto& item : Alive(enemy.ChosenItems()))
         view.opponents.push_back(KindOf(*item));
-    view.pillsOnTable = static_cast<int>(onTable.size());
-    view.unknownPills = static_cast<int>(unknown.size());
-    view.knownSafe = static_cast<int>(knownSafe.size());
-    view.knownKillers = static_cast<int>(knownKillers.size());
-    view.knowsTolerancePill = std::any_of(knownSafe.begin(), knownSafe.end(),
+    view.pillsOnTable = static_cast<int>(sight.onTable.size());
+    view.unknownPills = static_cast<int>(sight.unknown.size());
+    view.knownSafe = static_cast<int>(sight.knownSafe.size());
+    view.knownKillers = static_cast<int>(sight.knownKillers.size());
+    view.knowsTolerancePill = std::any_of(sight.knownSafe.begin(), sight.knownSafe.end(),
                                           [](const auto& pill) { return InfluenceOf(*pill) >= 1; });
-    view.kindWithoutKiller = !killerFree.empty();
+    view.kindWithoutKiller = !sight.killerFree.empty();
     view.tolerance = player.CurrentTolerance();
     view.vaccinated = player.HasVaccine();
+    return sight;
+}
 
-    if (const BotItem use = ItemToUse(view); use != BotItem::None) {
-        if (const auto item = PickPreferred<Item>({OfKind(held, use)})) {
+bool PlayerBot::ChooseTurnAction(Action& action, PillManager& pills, UnitManager& units) {
+    Unit& player = *units.PlayerUnit();
+    Unit& enemy = *units.EnemyUnit();
+    const std::optional<TurnSight> sight = SeeTable(pills, player, enemy);
+    if (!sight)
+        return false;
+    if (player.CurrentlyUsingItem())
+        return AimHeldItem(action, player, enemy, sight->onTable);
+
+    if (const BotItem use = ItemToUse(sight->view); use != BotItem::None) {
+        if (const auto item = PickPreferred<Item>({OfKind(sight->held, use)})) {
             action.intent = Intent::UseItem;
             action.item = item;
             action.target = engine::Ref<engine::GameObject>(item->gameObject());
@@ -256,13 +247,14 @@ bool PlayerBot::ChooseTurnAction(Action& action, PillManager& pills, UnitManager
     // The known safe pill that does the meter most good.
     std::vector<engine::Ref<Pill>> bestSafe;
     int highest = -1000;
-    for (const auto& pill : knownSafe)
+    for (const auto& pill : sight->knownSafe)
         highest = std::max(highest, InfluenceOf(*pill));
-    for (const auto& pill : knownSafe) {
+    for (const auto& pill : sight->knownSafe) {
         if (InfluenceOf(*pill) == highest)
             bestSafe.push_back(pill);
     }
-    const auto choice = PickPreferred<Pill>({bestSafe, knownSafe, killerFree, unknown, onTable});
+    const auto choice = PickPreferred<Pill>(
+        {bestSafe, sight->knownSafe, sight->killerFree, sight->unknown, sight->onTable});
     action.intent = Intent::TakePill;
     action.pill = choice;
     action.target = engine::Ref<engine::GameObject>(choice->gameObject());
@@ -280,17 +272,20 @@ bool PlayerBot::AimHeldItem(Action& action, Unit& player, Unit& enemy,
         std::vector<BotItem> kinds;
         for (const auto& item : theirs)
             kinds.push_back(KindOf(*item));
-        // Nothing of theirs answers: one of its own, and at the very last the copy-cat itself.
+        // Nothing of theirs answers: one of its own; with nothing at all, it goes back.
         std::vector<engine::Ref<Item>> mine;
         for (const auto& item : Alive(player.ChosenItems())) {
             if (KindOf(*item) != BotItem::CopyCat)
                 mine.push_back(item);
         }
-        const auto target = PickPreferred<Item>({OfKind(theirs, BestToCopy(kinds)),
-                                                 theirs,
-                                                 mine,
-                                                 Alive(player.ChosenItems()),
-                                                 {inUse}});
+        const auto target = PickPreferred<Item>(
+            {OfKind(theirs, BestToCopy(kinds)), theirs, mine, Alive(player.ChosenItems())});
+        if (!target) {
+            action.intent = Intent::PutBack;
+            action.target = engine::Ref<engine::GameObject>(inUse->gameObject());
+            action.worldPoint = HitPointOf(*inUse);
+            return true;
+        }
         action.intent = Intent::AimAtItem;
         action.aimedItem = target;
         action.target = engine::Ref<engine::GameObject>(target->gameObject());
@@ -356,6 +351,8 @@ bool PlayerBot::TookEffect() const {
         case Intent::AimAtPill:
         case Intent::AimAtItem:
             return rounds->AnimationPlaying() || !(player->CurrentlyUsingItem() == action_.item);
+        case Intent::PutBack:
+            return !(player->CurrentlyUsingItem() == action_.item);
         case Intent::Other:
             break;
     }
@@ -367,12 +364,6 @@ void PlayerBot::ReportEffect() {
         case Intent::UseItem:
             if (action_.item) {
                 engine::Log::Info("[autoplay] 玩家使用道具：" + NameOf(*action_.item));
-                // A two-step item now waits for its aim; the others act at once.
-                const auto& kind = action_.item->AssignedItemData();
-                if (!kind || !kind->isTwoStepItem) {
-                    waitItem_ = action_.item;
-                    waitFrom_ = runtime_.time().time;
-                }
             }
             break;
         case Intent::AimAtPill:
@@ -385,20 +376,20 @@ void PlayerBot::ReportEffect() {
             engine::Log::Info("[autoplay] " +
                               (action_.item ? NameOf(*action_.item) : std::string("道具")) +
                               "对准了" + what);
-            waitItem_ = action_.item;
-            waitFrom_ = runtime_.time().time;
             break;
         }
+        case Intent::PutBack:
+            if (action_.item)
+                engine::Log::Info("[autoplay] 没有可复制的道具，放回" + NameOf(*action_.item));
+            break;
         case Intent::TakePill:
         case Intent::Other:
             break;
     }
     misses_.clear();
-    lastMissed_ = {};
 }
 
 void PlayerBot::Missed() {
-    lastMissed_ = action_.target;
     for (auto& [object, count] : misses_) {
         if (object == action_.target) {
             if (++count == kMissesPerTarget)

@@ -8,6 +8,7 @@
 // knows to be safe, else one of a kind whose killer is gone, else one not known to kill. In an
 // item offer it takes any of the offered items.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -15,6 +16,7 @@
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
+#include "app/BotItemPolicy.h"
 #include "engine/Random.h"
 #include "engine/Runtime.h"
 
@@ -34,7 +36,7 @@ class PlayerBot final : public engine::Service {
   private:
     enum class Step { Choose, Press, Release, Verify };
     // What a press and release in the turn is meant to do, so the bot can tell whether it did.
-    enum class Intent { Other, TakePill, UseItem, AimAtPill, AimAtItem };
+    enum class Intent { Other, TakePill, UseItem, AimAtPill, AimAtItem, PutBack };
     struct Action {
         Intent intent = Intent::Other;
         glm::vec3 worldPoint{0.0f};
@@ -44,9 +46,19 @@ class PlayerBot final : public engine::Service {
         engine::Ref<Item> aimedItem;
     };
 
+    // What the player sees of the table in its turn: the candies by what it knows of them, its
+    // usable items and the summary the item policy reads. None while candies still roll, or
+    // on an empty table.
+    struct TurnSight {
+        std::vector<engine::Ref<Pill>> onTable, knownSafe, knownKillers, unknown, killerFree;
+        std::vector<engine::Ref<Item>> held;
+        BotTurnView view;
+    };
+
     bool ChooseAction(Action& action);
     // One of the player's offered items, at random.
     bool ChooseItemOption(glm::vec3& worldPoint);
+    std::optional<TurnSight> SeeTable(PillManager& pills, Unit& player, Unit& enemy) const;
     bool ChooseTurnAction(Action& action, PillManager& pills, UnitManager& units);
     bool AimHeldItem(Action& action, Unit& player, Unit& enemy,
                      const std::vector<engine::Ref<Pill>>& onTable);
@@ -70,10 +82,6 @@ class PlayerBot final : public engine::Service {
     Action action_;
     // Targets of this turn that did not answer, with their misses.
     std::vector<std::pair<engine::Ref<engine::GameObject>, int>> misses_;
-    engine::Ref<engine::GameObject> lastMissed_;  // tried again first
-    // An item action plays out before the next one: until its item is gone, and a little more.
-    engine::Ref<Item> waitItem_;
-    double waitFrom_ = -1.0e9;
     std::vector<std::pair<engine::Ref<Pill>, std::string>> lastPills_;  // with their kind's name
     bool lastWasPlayersTurn_ = false;
 };

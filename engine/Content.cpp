@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/JsonText.h"
 #include "engine/Log.h"
 #include "engine/Resources.h"
 
@@ -102,6 +103,17 @@ struct Scope {
     std::string templateName;
 };
 
+// Template copies inside template copies could nest objects without end; every walk of the
+// hierarchy would then run out of stack.
+constexpr int kMaxObjectDepth = 64;
+
+int DepthOf(const GameObject& object) {
+    int depth = 1;
+    for (const Transform* t = object.transform().parent(); t; t = t->parent())
+        ++depth;
+    return depth;
+}
+
 struct PendingReference {
     const Scope* scope;
     nlohmann::json value;
@@ -160,8 +172,17 @@ class FileBuilder final : public FieldContext {
     std::shared_ptr<Asset> LoadAsset(std::string_view path, const std::string& pointer) override {
         auto asset = loader_.resources_.LoadAsset(path);
         if (!asset)
-            throw ContentError(pointer, "dangling reference: no asset '" + std::string(path) + "'");
+            ReportFault(pointer, "dangling reference: no asset '" + std::string(path) + "'");
         return asset;
+    }
+
+    // Told in terms of this file, through the template copies the field sits in.
+    void ReportFault(const std::string& pointer, const std::string& message) override {
+        ContentError fault(pointer, message);
+        for (const Scope* s = currentScope_; s && s->outer; s = s->outer)
+            fault = InPlacedCopy(*s, fault);
+        Log::Error(file_ + ": " + (fault.pointer().empty() ? "/" : fault.pointer()) + ": " +
+                   fault.what() + "; the field is left empty");
     }
 
   private:
@@ -172,7 +193,8 @@ class FileBuilder final : public FieldContext {
 
     static void RejectUnknownKeys(const nlohmann::json& object, const std::string& pointer,
                                   std::initializer_list<const char*> known) {
-        for (const auto& [key, value] : object.items()) {
+        for (const auto& item : object.items()) {
+            const std::string& key = item.key();
             const bool isKnown =
                 std::any_of(known.begin(), known.end(), [&](const char* k) { return key == k; });
             if (!isKnown)
@@ -225,6 +247,9 @@ class FileBuilder final : public FieldContext {
                             GameObject* parent, Scope& scope) {
         if (!entry.is_object())
             throw ContentError(pointer, "expected an object");
+        if (parent && DepthOf(*parent) >= kMaxObjectDepth)
+            throw ContentError(pointer, "objects nested deeper than " +
+                                            std::to_string(kMaxObjectDepth) + " levels");
         const auto templateName = entry.find("template");
         if (templateName != entry.end())
             return BuildTemplateInstance(entry, pointer, parent, *templateName, scope);
@@ -502,7 +527,8 @@ class FileBuilder final : public FieldContext {
         for (const auto& c : target->components()) {
             if (!ref.matches(*c))
                 continue;
-            if (!className.empty() && loader_.components_.NameOf(typeid(*c)) != className)
+            const Component& candidate = *c;
+            if (!className.empty() && loader_.components_.NameOf(typeid(candidate)) != className)
                 continue;
             match = c.get();
             break;
@@ -528,14 +554,31 @@ class FileBuilder final : public FieldContext {
 // ---- the loader ----
 
 ContentLoader::ContentLoader(std::filesystem::path contentDir, const ComponentRegistry& components,
-                             ResourceStore& resources)
-    : contentDir_(std::move(contentDir)), components_(components), resources_(resources) {}
+                             ResourceStore& resources,
+                             std::vector<std::filesystem::path> sharedDirs)
+    : contentDir_(std::move(contentDir)),
+      sharedDirs_(std::move(sharedDirs)),
+      components_(components),
+      resources_(resources) {}
+
+std::filesystem::path ContentLoader::ContentFile(const char* folder, std::string_view name) const {
+    const std::string file = std::string(name) + ".json";
+    auto own = contentDir_ / folder / file;
+    if (std::filesystem::is_regular_file(own))
+        return own;
+    for (const auto& shared : sharedDirs_) {
+        auto candidate = shared / folder / file;
+        if (std::filesystem::is_regular_file(candidate))
+            return candidate;
+    }
+    return own;
+}
 
 std::filesystem::path ContentLoader::ScenePath(std::string_view name) const {
-    return contentDir_ / "scenes" / (std::string(name) + ".json");
+    return ContentFile("scenes", name);
 }
 std::filesystem::path ContentLoader::TemplatePath(std::string_view name) const {
-    return contentDir_ / "templates" / (std::string(name) + ".json");
+    return ContentFile("templates", name);
 }
 
 namespace {
@@ -553,12 +596,11 @@ std::optional<nlohmann::json> ReadJson(const std::filesystem::path& file, std::s
     }
     std::stringstream text;
     text << in.rdbuf();
-    try {
-        return nlohmann::json::parse(text.str());
-    } catch (const nlohmann::json::parse_error& e) {
-        error = file.string() + ": not valid JSON (" + e.what() + ")";
-        return std::nullopt;
-    }
+    std::string fault;
+    auto document = ParseJsonText(text.str(), fault);
+    if (!document)
+        error = file.string() + ": " + fault;
+    return document;
 }
 }  // namespace
 
@@ -583,18 +625,18 @@ const nlohmann::json* ContentLoader::LoadTemplateJson(std::string_view name, std
 }
 
 std::optional<ContentLoader::Built> ContentLoader::BuildScene(std::string_view name) {
+    const std::string refused = "scene '" + std::string(name) + "' was not loaded: ";
     if (!HasScene(name)) {
-        Log::Error("scene '" + std::string(name) + "' not found (" + ScenePath(name).string() +
-                   ")");
+        Log::Error(refused + "not found (" + ScenePath(name).string() + ")");
         return std::nullopt;
     }
     std::string error;
     const auto document = ReadJson(ScenePath(name), error);
     if (!document) {
-        Log::Error(error);
+        Log::Error(refused + error);
         return std::nullopt;
     }
-    return Build(*document, ScenePath(name), false, "");
+    return Build(*document, ScenePath(name), false, "", refused);
 }
 
 std::optional<ContentLoader::Built> ContentLoader::BuildTemplate(std::string_view name) {
@@ -606,16 +648,42 @@ std::optional<ContentLoader::Built> ContentLoader::BuildTemplate(std::string_vie
                        : TemplatePath(name).string() + ": " + error);
         return std::nullopt;
     }
-    auto built = Build(*document, TemplatePath(name), true, std::string(name));
+    auto built = Build(*document, TemplatePath(name), true, std::string(name), "");
     if (built && !built->empty())
         built->front()->templateName_ = std::string(name);
+    return built;
+}
+
+std::optional<ContentLoader::Built> ContentLoader::BuildSceneText(
+    std::string_view text, const std::filesystem::path& file) {
+    std::string fault;
+    const auto document = ParseJsonText(text, fault);
+    if (!document) {
+        Log::Error(file.string() + ": " + fault);
+        return std::nullopt;
+    }
+    return Build(*document, file, false, "", "");
+}
+
+std::optional<ContentLoader::Built> ContentLoader::BuildTemplateText(
+    std::string_view text, const std::string& name, const std::filesystem::path& file) {
+    std::string fault;
+    const auto document = ParseJsonText(text, fault);
+    if (!document) {
+        Log::Error(file.string() + ": " + fault);
+        return std::nullopt;
+    }
+    auto built = Build(*document, file, true, name, "");
+    if (built && !built->empty())
+        built->front()->templateName_ = name;
     return built;
 }
 
 std::optional<ContentLoader::Built> ContentLoader::Build(const nlohmann::json& document,
                                                          const std::filesystem::path& file,
                                                          bool isTemplate,
-                                                         const std::string& templateName) {
+                                                         const std::string& templateName,
+                                                         const std::string& refusal) {
     FileBuilder builder(*this, file.string());
     try {
         if (isTemplate) {
@@ -625,8 +693,12 @@ std::optional<ContentLoader::Built> ContentLoader::Build(const nlohmann::json& d
         }
     } catch (const ContentError& e) {
         // Nothing of a bad file reaches the scene: the half-built objects go with the builder.
-        Log::Error(file.string() + ": " + (e.pointer().empty() ? "/" : e.pointer()) + ": " +
-                   e.what());
+        Log::Error(refusal + file.string() + ": " + (e.pointer().empty() ? "/" : e.pointer()) +
+                   ": " + e.what());
+        return std::nullopt;
+    } catch (const std::exception& e) {
+        // Whatever else reading the file ran into is still the file's fault.
+        Log::Error(file.string() + ": cannot be built (" + e.what() + ")");
         return std::nullopt;
     }
     return std::move(builder.built);

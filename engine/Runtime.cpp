@@ -3,6 +3,7 @@
 #include <random>
 
 #include "engine/BuiltIns.h"
+#include "engine/Guard.h"
 
 namespace engine {
 
@@ -14,18 +15,27 @@ std::uint32_t SeedOf(const RuntimeOptions& options) {
         return *options.seed;
     return std::random_device{}();
 }
+std::vector<std::filesystem::path> ResourceFoldersOf(
+    const std::vector<std::filesystem::path>& contentDirs) {
+    std::vector<std::filesystem::path> folders;
+    for (const auto& dir : contentDirs)
+        folders.push_back(dir / "Resources");
+    return folders;
+}
 }  // namespace
 
 Runtime::Runtime(RuntimeOptions options)
     : options_(std::move(options)),
       random_(SeedOf(options_)),
       scheduler_(time_),
-      resources_(options_.contentDir / "Resources", assets_),
-      content_(options_.contentDir, components_, resources_),
+      resources_(options_.contentDir / "Resources", assets_,
+                 ResourceFoldersOf(options_.sharedContentDirs)),
+      content_(options_.contentDir, components_, resources_, options_.sharedContentDirs),
       settings_((SetCurrentLogConsole(&log_), options_.dataDir)),
       world_(scheduler_, time_),
       previous_(current) {
     log_.SetEcho(options_.echoLog);
+    log_.SetHistory(options_.logHistory);
     resources_.SetTemplateLookup(
         [this](std::string_view name) { return content_.HasTemplate(name); });
     current = this;
@@ -54,15 +64,8 @@ bool Runtime::Boot(std::string_view firstScene) {
         return false;
     auto hooks = std::move(startHooks_);
     startHooks_.clear();
-    for (auto& hook : hooks) {
-        try {
-            hook();
-        } catch (const std::exception& e) {
-            Log::Error(std::string("application start hook: ") + e.what());
-        } catch (...) {
-            Log::Error("application start hook: unknown exception");
-        }
-    }
+    for (auto& hook : hooks)
+        Guarded("application start hook", hook);
     // A scene a start hook asks for replaces the first one before its first frame, so the
     // first scene's Start and Update never run against a world that is already leaving.
     if (pendingScene_) {
@@ -74,10 +77,13 @@ bool Runtime::Boot(std::string_view firstScene) {
 }
 
 bool Runtime::LoadSceneNow(const std::string& name) {
+    // Told once: a control pressed again, or a request made every frame, does not rebuild it.
+    if (unbuildableScenes_.count(name))
+        return false;
     // The new scene is built before the old one goes, so a bad file leaves the game where it was.
     auto built = content_.BuildScene(name);
     if (!built) {
-        Log::Error("scene '" + name + "' was not loaded");
+        unbuildableScenes_.insert(name);
         return false;
     }
     // The new scene is active before the old one ends, so what the old scene's last hooks
@@ -124,7 +130,7 @@ void Runtime::RunFixedSteps() {
         return;
     fixedAccumulator_ += time_.deltaTime;
     // A small tolerance so that 0.02 s frames give one step each despite float sums.
-    while (fixedAccumulator_ + 1e-6 >= step) {
+    while (fixedAccumulator_ + kTimeTolerance >= step) {
         fixedAccumulator_ -= step;
         world_.RunFixedUpdate();
         for (auto& service : services_)
@@ -157,6 +163,10 @@ void Runtime::Step(float unscaledDelta) {
 void Runtime::DeliverHostMessages() {
     auto messages = std::move(hostMessages_);
     hostMessages_.clear();
+    if (host_) {
+        for (auto& message : host_->TakeMessages())
+            messages.push_back(std::move(message));
+    }
     for (const auto& message : messages) {
         GameObject* target = nullptr;
         for (const auto& object : world_.objects()) {
@@ -175,12 +185,10 @@ void Runtime::DeliverHostMessages() {
         const auto count = target->components().size();
         for (std::size_t i = 0; i < count && i < target->components().size(); ++i) {
             Component& component = *target->components()[i];
-            try {
-                answered = component.InvokeHook(message.method, message.argument) || answered;
-            } catch (const std::exception& e) {
-                answered = true;
-                Log::Error(component.Describe() + " " + message.method + ": " + e.what());
-            }
+            // A hook that faults was still there to answer.
+            answered |= !Guarded(
+                [&] { return component.Describe() + " " + message.method; },
+                [&] { answered |= component.InvokeHook(message.method, message.argument); });
         }
         if (!answered)
             Log::Warning("host message " + message.method + ": nothing on '" + message.objectName +
@@ -197,7 +205,8 @@ void Runtime::RunFor(double seconds) {
     const double end = time_.time + seconds;
     // Guard against a time scale of 0, which would never reach the end.
     const std::int64_t maxFrames = static_cast<std::int64_t>(seconds / options_.frameDelta) + 2;
-    for (std::int64_t i = 0; i < maxFrames && time_.time + 1e-6 < end && !quitRequested_; ++i)
+    for (std::int64_t i = 0; i < maxFrames && time_.time + kTimeTolerance < end && !quitRequested_;
+         ++i)
         Step();
 }
 

@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -26,10 +27,14 @@ namespace engine {
 
 struct RuntimeOptions {
     std::filesystem::path contentDir{};  // holds scenes/, templates/ and Resources/
+    // Folders laid out like contentDir, asked in order for the scenes, templates and resources
+    // that contentDir lacks: content several sets have in common lives in one place.
+    std::vector<std::filesystem::path> sharedContentDirs{};
     std::filesystem::path dataDir{};  // the settings store's folder; empty keeps settings in memory
     std::optional<std::uint32_t> seed{};  // none: a seed from the system
     float frameDelta = 1.0f / 60.0f;      // the headless driver's fixed frame step
     bool echoLog = true;
+    std::size_t logHistory = LogConsole::kDefaultHistory;  // lines the log keeps
 };
 
 // A platform service that takes part in every frame (physics, input, animation, audio, …).
@@ -88,7 +93,8 @@ class Runtime {
 
     // Loads the first scene at once and runs the application-start hooks; false if it failed.
     bool Boot(std::string_view firstScene);
-    // Loads a scene at the end of this frame (the last request of a frame wins).
+    // Loads a scene at the end of this frame (the last request of a frame wins). A scene that
+    // cannot be built is told once and never built again in this run: the game stays where it is.
     void RequestSceneLoad(std::string name) { pendingScene_ = std::move(name); }
     const std::string& activeSceneName() const { return world_.activeSceneName(); }
 
@@ -107,6 +113,8 @@ class Runtime {
 
     // The host activity (none off the device) and its callbacks, delivered at the start of the
     // next frame to every component of the active object of that name that answers the method.
+    // PostHostMessage is for the game thread; a host with threads of its own hands its
+    // callbacks over through HostActivity::TakeMessages.
     HostActivity* host() const { return host_.get(); }
     void SetHost(std::shared_ptr<HostActivity> host) { host_ = std::move(host); }
     void PostHostMessage(HostMessage message) { hostMessages_.push_back(std::move(message)); }
@@ -136,6 +144,7 @@ class Runtime {
     std::vector<std::unique_ptr<Service>> services_;
     std::vector<std::function<void()>> startHooks_;
     std::optional<std::string> pendingScene_;
+    std::set<std::string, std::less<>> unbuildableScenes_;
     std::shared_ptr<HostActivity> host_;
     std::vector<HostMessage> hostMessages_;
     double fixedAccumulator_ = 0.0;

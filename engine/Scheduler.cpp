@@ -3,24 +3,12 @@
 #include <algorithm>
 
 #include "engine/Component.h"
+#include "engine/Guard.h"
 #include "engine/Log.h"
 
 namespace engine {
 
-namespace {
-// Float frame steps add up with a little error; a wait is over when it is this close.
-constexpr double kTimeEpsilon = 1e-5;
-
-std::string DescribeFailure(const std::exception_ptr& failure) {
-    try {
-        std::rethrow_exception(failure);
-    } catch (const std::exception& e) {
-        return e.what();
-    } catch (...) {
-        return "unknown exception";
-    }
-}
-}  // namespace
+namespace {}  // namespace
 
 Scheduler::~Scheduler() {
     // Frames are destroyed without resuming anything.
@@ -66,9 +54,9 @@ const ObjectControl* Scheduler::DeadLink(const RoutineTask& task) {
 
 void Scheduler::Resume(RoutineTask& task) {
     // A routine of an object that is gone is not resumed, even when it runs nested on another.
-    if (const ObjectControl* dead = DeadLink(task)) {
-        Log::Error("routine on " + task.ownerName + " stopped: " + dead->description +
-                   " has been destroyed");
+    // The game destroyed that object, so the routine simply ends with it; a use of a missing
+    // object inside a step is still a fault and logged.
+    if (DeadLink(task)) {
         End(task, true);
         return;
     }
@@ -78,7 +66,7 @@ void Scheduler::Resume(RoutineTask& task) {
     task.leaf.resume();
     task.running = false;
     if (task.failure) {
-        Log::Error("routine on " + task.ownerName + " stopped: " + DescribeFailure(task.failure));
+        LogFault("routine on " + task.ownerName + " stopped", task.failure);
         End(task, true);
     } else if (task.completed || task.stopped) {
         End(task, true);
@@ -143,19 +131,18 @@ bool Scheduler::IsReady(RoutineTask& task) {
         case WaitKind::Frame:
             return time_.frameCount > task.waitFrame;
         case WaitKind::Seconds:
-            return time_.frameCount > task.waitFrame && time_.time + kTimeEpsilon >= task.resumeAt;
+            return time_.frameCount > task.waitFrame &&
+                   time_.time + kTimeTolerance >= task.resumeAt;
         case WaitKind::Condition:
             if (time_.frameCount <= task.waitFrame)
                 return false;
-            try {
-                return task.condition();
-            } catch (...) {
-                task.failure = std::current_exception();
-                Log::Error("routine on " + task.ownerName +
-                           " stopped: " + DescribeFailure(task.failure));
+            bool ready = false;
+            if (!Guarded([&] { return "routine on " + task.ownerName + " stopped"; },
+                         [&] { ready = task.condition(); })) {
                 End(task, true);
                 return false;
             }
+            return ready;
     }
     return false;
 }

@@ -5,6 +5,10 @@
 
 namespace engine {
 
+// Frame lengths add up with a little floating-point error: two clock readings this close are
+// the same moment (a wait that is due, a limit that is reached).
+inline constexpr double kTimeTolerance = 1e-5;
+
 struct TimeState {
     double time = 0.0;          // scaled seconds since start
     double unscaledTime = 0.0;  // real seconds of frames since start

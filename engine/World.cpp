@@ -3,23 +3,16 @@
 #include <algorithm>
 #include <unordered_set>
 
+#include "engine/Guard.h"
 #include "engine/Log.h"
 #include "engine/Scheduler.h"
 
 namespace engine {
 
 namespace {
-// The description is built only when something goes wrong: this runs for every component every
-// frame.
 template <class Hook>
 void Call(Component& component, const char* hookName, Hook hook) {
-    try {
-        (component.*hook)();
-    } catch (const std::exception& e) {
-        Log::Error(component.Describe() + " " + hookName + ": " + e.what());
-    } catch (...) {
-        Log::Error(component.Describe() + " " + hookName + ": unknown exception");
-    }
+    Guarded([&] { return component.Describe() + " " + hookName; }, [&] { (component.*hook)(); });
 }
 }  // namespace
 
@@ -236,7 +229,7 @@ void World::RunLateUpdate() {
 void World::EndOfFrame() {
     // Delayed destruction whose time has come.
     for (std::size_t i = 0; i < delayed_.size();) {
-        if (time_.time + 1e-5 >= delayed_[i].at) {
+        if (time_.time + kTimeTolerance >= delayed_[i].at) {
             Object* target = delayed_[i].target->object;
             delayed_.erase(delayed_.begin() + static_cast<std::ptrdiff_t>(i));
             if (auto* go = dynamic_cast<GameObject*>(target))

@@ -66,9 +66,9 @@ void FireAnimationEvents(GameObject& object, const std::vector<ClipEvent>& event
             if (receiver == nullptr)
                 continue;
             // A hook that faults was still there to answer.
-            const bool ran =
-                Guarded("animation event '" + event.hook + "' on " + receiver->Describe(),
-                        [&] { answered |= receiver->InvokeHook(event.hook, event.argument); });
+            const bool ran = Guarded(
+                [&] { return "animation event '" + event.hook + "' on " + receiver->Describe(); },
+                [&] { answered |= receiver->InvokeHook(event.hook, event.argument); });
             answered |= !ran;
         }
         if (!answered)

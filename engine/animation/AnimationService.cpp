@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <exception>
 
+#include "engine/Guard.h"
 #include "engine/Log.h"
 
 namespace engine {
@@ -46,11 +47,8 @@ void AnimationService::AfterLateUpdate() {
         AnimatedComponent* component = ref.TryGet();
         if (component == nullptr || !component->isActiveAndEnabled())
             continue;
-        try {
-            component->Evaluate(deltaTime);
-        } catch (const std::exception& e) {
-            Log::Error("animation of " + component->Describe() + ": " + e.what());
-        }
+        Guarded([&] { return "animation of " + component->Describe(); },
+                [&] { component->Evaluate(deltaTime); });
     }
 }
 

@@ -28,6 +28,7 @@ using Clock = std::chrono::steady_clock;
 
 constexpr std::size_t kRecentFrames = 120;
 constexpr float kLongestStep = 0.1f;  // a stalled frame does not leap the game ahead
+constexpr float kNoticeSeconds = 8.0f;
 
 double Milliseconds(Clock::duration d) {
     return std::chrono::duration<double, std::milli>(d).count();
@@ -184,7 +185,7 @@ bool Desktop::Frame(Runtime& runtime) {
     runtime.Step(delta);
     const Clock::time_point stepped = Clock::now();
 
-    parts_->input.ApplyCursor(window_, runtime.FindService<InputService>());
+    parts_->input.ApplyCursor(runtime.FindService<InputService>());
     parts_->audio.Update(runtime);
     Draw(runtime, delta);
     const Clock::time_point drawn = Clock::now();
@@ -216,19 +217,20 @@ void Desktop::Draw(Runtime& runtime, float deltaTime) {
     parts_->scene.Draw(runtime.FindService<RenderService>(), camera.TryGet(), size,
                        parts_->textures);
     lastDraws_ = parts_->scene.lastDrawCount();
-    auto U0 = Clock::now();
     parts_->ui.Draw(runtime, size, deltaTime, options_.overlay ? OverlayLine() : std::string(),
-                    parts_->textures);
-    if (getenv("SD_FIN")) {
-        glFinish();
-        static double a = 0;
-        static int n = 0;
-        a += Milliseconds(Clock::now() - U0);
-        if (++n % 120 == 0) {
-            fprintf(stderr, "ui %.2f\n", a / 120);
-            a = 0;
-        }
+                    SettingsNotice(runtime, deltaTime), parts_->textures);
+}
+
+std::string Desktop::SettingsNotice(Runtime& runtime, float deltaTime) {
+    const SettingsStore& settings = runtime.settings();
+    if (settings.problemCount() != settingsProblemsSeen_) {
+        settingsProblemsSeen_ = settings.problemCount();
+        notice_ = options_.settingsNotice ? options_.settingsNotice(runtime, settings.problem())
+                                          : std::string();
+        noticeLeft_ = kNoticeSeconds;
     }
+    noticeLeft_ = std::max(0.0f, noticeLeft_ - deltaTime);
+    return noticeLeft_ > 0.0f ? notice_ : std::string();
 }
 
 std::string Desktop::OverlayLine() const {

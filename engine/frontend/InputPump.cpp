@@ -130,23 +130,13 @@ void InputPump::Handle(const SDL_Event& event, SDL_Window* window, InputService*
     }
 }
 
-void InputPump::ApplyCursor(SDL_Window* window, InputService* input) {
+void InputPump::ApplyCursor(InputService* input) {
     if (!input)
         return;
+    // A locked cursor is not grabbed: the mouse stays free, so the on-screen widgets can still
+    // be reached during the enemy's turn; it shows again over them.
     const bool locked = input->lockState() == CursorLockMode::Locked;
-    if (locked_ != locked) {
-        locked_ = locked;
-        SDL_SetRelativeMouseMode(locked ? SDL_TRUE : SDL_FALSE);
-        if (!locked) {
-            // The pointer is wherever the mouse is now, not where it was locked.
-            int x = 0, y = 0;
-            SDL_GetMouseState(&x, &y);
-            if (SDL_GetMouseFocus() == window)
-                input->MovePointer(
-                    FromWindow(window, static_cast<float>(x), static_cast<float>(y)));
-        }
-    }
-    const bool visible = input->cursorVisible() && !locked;
+    const bool visible = input->pointerOverUi() || (input->cursorVisible() && !locked);
     if (visible_ != visible) {
         visible_ = visible;
         SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE);

@@ -26,7 +26,7 @@ class InputPump {
     // Drains the event queue into the input service (none: events are only drained).
     Result Pump(SDL_Window* window, InputService* input);
     // Mirrors the game's cursor state on the window's cursor.
-    void ApplyCursor(SDL_Window* window, InputService* input);
+    void ApplyCursor(InputService* input);
 
   private:
     void Handle(const SDL_Event& event, SDL_Window* window, InputService* input, Result& result);
@@ -34,7 +34,6 @@ class InputPump {
     glm::vec2 FromTouch(SDL_Window* window, float x, float y) const;
 
     std::optional<long long> finger_;  // the touch that drives the pointer
-    std::optional<bool> locked_;
     std::optional<bool> visible_;
 };
 

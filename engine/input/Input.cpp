@@ -1,5 +1,6 @@
 #include "engine/input/Input.h"
 
+#include "engine/Guard.h"
 #include "engine/Log.h"
 #include "engine/input/PointerHandlers.h"
 
@@ -11,15 +12,21 @@ bool HasHandler(const GameObject& object) {
     for (const auto& c : object.components()) {
         if (dynamic_cast<PointerEnterHandler*>(c.get()) ||
             dynamic_cast<PointerExitHandler*>(c.get()) ||
-            dynamic_cast<PointerDownHandler*>(c.get()) || dynamic_cast<PointerUpHandler*>(c.get()))
+            dynamic_cast<PointerDownHandler*>(c.get()) ||
+            dynamic_cast<PointerUpHandler*>(c.get()) || dynamic_cast<PointerClickHandler*>(c.get()))
             return true;
     }
     return false;
 }
 
 // The object that hears the pointer for a hit on this one.
+// An object destroyed this frame still has its collider until the frame ends, but hears
+// nothing: a second press in the same frame must not open a box twice.
 Ref<GameObject> Listener(const Ref<GameObject>& hit) {
-    for (GameObject* o = hit.TryGet(); o; o = o->parentObject()) {
+    GameObject* object = hit.TryGet();
+    if (!object || object->IsDestroyPending())
+        return {};
+    for (GameObject* o = object; o; o = o->parentObject()) {
         if (HasHandler(*o))
             return Ref<GameObject>(o);
     }
@@ -29,19 +36,17 @@ Ref<GameObject> Listener(const Ref<GameObject>& hit) {
 template <class Handler, class Call>
 void Deliver(const Ref<GameObject>& target, const char* what, Call call) {
     GameObject* object = target.TryGet();
-    if (!object)
+    if (!object || object->IsDestroyPending())
         return;
     const std::size_t count = object->components().size();
     for (std::size_t i = 0; i < count && i < object->components().size(); ++i) {
+        if (object->IsDestroyPending())
+            return;
         Component& component = *object->components()[i];
         auto* handler = dynamic_cast<Handler*>(&component);
         if (!handler || !component.enabled())
             continue;
-        try {
-            call(*handler);
-        } catch (const std::exception& e) {
-            Log::Error(component.Describe() + " " + what + ": " + e.what());
-        }
+        Guarded([&] { return component.Describe() + " " + what; }, [&] { call(*handler); });
     }
 }
 
@@ -81,6 +86,7 @@ void InputService::Hover(Ref<GameObject> target) {
         return;
     const Ref<GameObject> previous = hovered_;
     hovered_ = target;
+    pressedOn_ = {};  // leaving the object cancels the click that began over it
     Deliver<PointerExitHandler>(previous, "OnPointerExit",
                                 [](PointerExitHandler& h) { h.OnPointerExit(); });
     Deliver<PointerEnterHandler>(target, "OnPointerEnter",
@@ -88,14 +94,15 @@ void InputService::Hover(Ref<GameObject> target) {
 }
 
 void InputService::Dispatch(const std::vector<Event>& events) {
+    // The widgets always see the real pointer; a locked cursor only hides it from the world.
     const auto uiUnder = [this](glm::vec2 p) {
         return targets_.uiUnderPointer && targets_.uiUnderPointer(p);
     };
     const auto updateHover = [&] {
-        const glm::vec2 p = pointerPosition();
+        overUi_ = uiUnder(position_);
         Ref<GameObject> target;
-        if (!uiUnder(p) && targets_.sceneObjectUnder)
-            target = Listener(targets_.sceneObjectUnder(p));
+        if (!overUi_ && lockState_ != CursorLockMode::Locked && targets_.sceneObjectUnder)
+            target = Listener(targets_.sceneObjectUnder(position_));
         Hover(target);
     };
 
@@ -111,11 +118,11 @@ void InputService::Dispatch(const std::vector<Event>& events) {
                 updateHover();
                 held_ = true;
                 pressedThisFrame_ = true;
-                const glm::vec2 p = pointerPosition();
-                if (uiUnder(p)) {
+                if (overUi_) {
                     if (targets_.uiPointerDown)
-                        targets_.uiPointerDown(p);
+                        targets_.uiPointerDown(position_);
                 } else {
+                    pressedOn_ = hovered_;
                     Deliver<PointerDownHandler>(hovered_, "OnPointerDown",
                                                 [](PointerDownHandler& h) { h.OnPointerDown(); });
                 }
@@ -125,13 +132,18 @@ void InputService::Dispatch(const std::vector<Event>& events) {
                 updateHover();
                 held_ = false;
                 releasedThisFrame_ = true;
-                const glm::vec2 p = pointerPosition();
                 // The UI hears every release, so a button pressed and released elsewhere lets go.
                 if (targets_.uiPointerUp)
-                    targets_.uiPointerUp(p);
-                if (!uiUnder(p)) {
+                    targets_.uiPointerUp(position_);
+                const Ref<GameObject> clicked = pressedOn_;
+                pressedOn_ = {};
+                if (!overUi_) {
                     Deliver<PointerUpHandler>(hovered_, "OnPointerUp",
                                               [](PointerUpHandler& h) { h.OnPointerUp(); });
+                    if (clicked && clicked == hovered_)
+                        Deliver<PointerClickHandler>(
+                            clicked, "OnPointerClick",
+                            [](PointerClickHandler& h) { h.OnPointerClick(); });
                 }
                 break;
             }

@@ -28,7 +28,11 @@ class InputService final : public Service {
     void PressKey(Key key);
 
     // Reading it, for game code.
-    glm::vec2 pointerPosition() const;  // the screen centre while the cursor is locked
+    // The screen centre while the cursor is locked: a locked cursor is hidden from the world
+    // (no hover or pick of scene objects) but the UI widgets still get the real pointer.
+    glm::vec2 pointerPosition() const;
+    // Whether the real pointer was over a UI control at this frame's dispatch.
+    bool pointerOverUi() const { return overUi_; }
     bool pointerHeld() const { return held_; }
     bool pointerPressedThisFrame() const { return pressedThisFrame_; }
     bool pointerReleasedThisFrame() const { return releasedThisFrame_; }
@@ -74,6 +78,8 @@ class InputService final : public Service {
     bool cursorVisible_ = true;
     Targets targets_;
     Ref<GameObject> hovered_;
+    Ref<GameObject> pressedOn_;  // where the held press began, until the pointer leaves it
+    bool overUi_ = false;
 };
 
 // The current runtime's input, for game code.

@@ -4,6 +4,7 @@
 #include <exception>
 
 #include "engine/Component.h"
+#include "engine/Guard.h"
 #include "engine/Log.h"
 #include "engine/Runtime.h"
 #include "engine/TypeName.h"
@@ -33,14 +34,16 @@ void CallPersistent(const PersistentListener& listener) {
                    " is missing");
         return;
     }
-    try {
-        if (!target->InvokeHook(listener.method, listener.argument)) {
-            Log::Error("event listener: " + ClassOf(listener, *target) + " on " +
-                       target->gameObject().Describe() + " has no hook '" + listener.method + "'");
-        }
-    } catch (const std::exception& e) {
-        Log::Error("event listener " + ClassOf(listener, *target) + "." + listener.method + " on " +
-                   target->gameObject().Describe() + " failed: " + e.what());
+    bool answered = true;
+    Guarded(
+        [&] {
+            return "event listener " + ClassOf(listener, *target) + "." + listener.method + " on " +
+                   target->gameObject().Describe();
+        },
+        [&] { answered = target->InvokeHook(listener.method, listener.argument); });
+    if (!answered) {
+        Log::Error("event listener: " + ClassOf(listener, *target) + " on " +
+                   target->gameObject().Describe() + " has no hook '" + listener.method + "'");
     }
 }
 
@@ -90,13 +93,7 @@ void Event::Invoke() {
     for (const auto& listener : listeners) {
         if (!listener.call)
             continue;
-        try {
-            listener.call();
-        } catch (const std::exception& e) {
-            Log::Error(std::string("event listener failed: ") + e.what());
-        } catch (...) {
-            Log::Error("event listener failed");
-        }
+        Guarded("event listener", listener.call);
     }
 }
 

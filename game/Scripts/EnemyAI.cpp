@@ -131,114 +131,120 @@ engine::Routine EnemyAI::EnemyDecisionsRoutine() {
     co_await engine::Wait(1.5f);
     co_await UseItemsRoutine();
 
+    // An item's animation may still hold the flag; the pill waits for it, or it would not be
+    // taken at all and the turn would never end.
+    if (RoundManager::Instance()->AnimationPlaying())
+        co_await engine::WaitUntil([] { return !RoundManager::Instance()->AnimationPlaying(); });
     // An item may have passed the turn or emptied the table.
     if (RoundManager::Instance()->CurrentState() == RoundStates::EnemysTurn) {
         if (const engine::Ref<Pill> pill = ChooseByRules())
             pill->ChoosePill();
     }
-    // The chosen pill's sequence has set the flag already; it sets it again at its later steps.
-    RoundManager::Instance()->SetAnimationPlaying(false);
+    // Every sequence frees the flag it took, so the turn frees nothing itself: a clear here
+    // would free a lock taken since (the player's pill, after the enemy's skip).
 }
 
 engine::Routine EnemyAI::UseItemsRoutine() {
-    using Framework::ListExtensions::ChooseRandom;
-    const engine::Ref<ItemManager> items = ItemManager::Instance();
-    if (!items)
+    if (!ItemManager::Instance())
         co_return;
-    Unit& unit = *_assignedUnit;
-
-    // Every step below ends the pass once the turn is over: a hammer that emptied the table
-    // has sent the round to the item offer, and a skip or vaccine spent then would be wasted
-    // (a skip would even start the offer a second time).
-    if (!StillEnemysTurn())
-        co_return;
-    if (items->HasCopyCat(_assignedUnit)) {
-        const std::vector<engine::Ref<Item>> playersItems =
-            UnitManager::Instance()->OtherUnit(_assignedUnit)->ChosenItems();
-        if (!playersItems.empty()) {
-            // Drawn over the items, not the kinds: a kind held twice is copied twice as often.
-            const int index = engine::Random::Range(0, static_cast<int>(playersItems.size()));
-            if (const engine::Ref<Item> model = playersItems[static_cast<std::size_t>(index)])
-                co_await CopyItemRoutine(model->AssignedItemData());
-        }
-        co_await engine::Wait(1.0f);
-    }
-
-    if (!StillEnemysTurn())
-        co_return;
-    if (items->HasDrugTest(_assignedUnit)) {
-        const PillList current = PillManager::Instance()->CurrentPills();
-        if (NeedAndCanTakeTolerance(current) || !KillerPillsBeenTaken(current)) {
-            // Worth testing: pills that give tolerance and are not known, or known by kind, to
-            // kill.
-            const PillList& killers = unit.KnownKillerPills();
-            tolerancePillOptions.clear();  // a pass stopped halfway may have left some
-            for (const auto& pill : current) {
-                const bool ofKillersKind =
-                    std::any_of(killers.begin(), killers.end(), [&](const engine::Ref<Pill>& k) {
-                        return k && k->AssignedPillData() == pill->AssignedPillData();
-                    });
-                if (pill->AssignedPillData()->toleranceInfluence > 0 && !Contains(killers, pill) &&
-                    !ofKillersKind)
-                    tolerancePillOptions.push_back(pill);
-            }
-            if (tolerancePillOptions.size() >= 2) {
-                co_await UseItemOfKind(ItemData::DrugTest());
-                co_await engine::Wait(1.0f);
-                if (const engine::Ref<Pill> pill = ChooseRandom(tolerancePillOptions))
-                    co_await pill->IdentifyPillRoutine();
-            }
-        }
-        tolerancePillOptions.clear();
-        co_await engine::Wait(1.0f);
-    }
-
-    if (!StillEnemysTurn())
-        co_return;
-    if (items->HasHammer(_assignedUnit)) {
-        // (i): one known killer among three pills; (ii): the last pill still holds its kind's
-        // killer.
-        const auto oneKnownKillerOfThree = [&](const PillList& pills) {
-            return unit.KnownKillerPills().size() == 1 && pills.size() == 3;
-        };
-        const PillList current = PillManager::Instance()->CurrentPills();
-        if (oneKnownKillerOfThree(current) ||
-            (!KillerPillsBeenTaken(current) && current.size() <= 1)) {
-            co_await UseItemOfKind(ItemData::Hammer());
-            co_await engine::Wait(1.0f);
-            const PillList now = PillManager::Instance()->CurrentPills();
-            const PillList targets =
-                oneKnownKillerOfThree(now) ? Without(now, unit.KnownKillerPills()) : now;
-            if (const engine::Ref<Pill> target = ChooseRandom(targets))
-                co_await target->DestroyPillRoutine();
-            // Also gives the hammer's animation its time before the turn clears the flag.
-            co_await engine::Wait(1.0f);
-        }
-    }
-
-    if (!StillEnemysTurn())
-        co_return;
-    if (items->HasSkip(_assignedUnit)) {
-        const PillList current = PillManager::Instance()->CurrentPills();
-        const bool knowsNoSafePill = unit.KnownSafePills().empty();
-        const bool lowWithNothingToGain = unit.CurrentTolerance() <= 2 &&
-                                          HighestSafePillTolerance() < 0 &&
-                                          NonKillerPillOptions(current).empty();
-        const bool lastIsKiller = !KillerPillsBeenTaken(current) && current.size() <= 1;
-        // The chance is drawn only when a reason to skip holds.
-        if ((knowsNoSafePill || lowWithNothingToGain || lastIsKiller) &&
-            engine::Random::Range(0, 10) <= 7) {
-            // The turn has passed: no vaccine and no pill this turn.
-            co_await UseItemOfKind(ItemData::Skip());
+    // The kinds in their order, each at most once. The pass ends once the turn is over: a hammer
+    // that emptied the table has sent the round to the item offer, and a skip or vaccine spent
+    // then would be wasted (a skip would even start the offer a second time).
+    for (const auto pass :
+         {&EnemyAI::CopyCatRoutine, &EnemyAI::DrugTestRoutine, &EnemyAI::HammerRoutine,
+          &EnemyAI::SkipRoutine, &EnemyAI::VaccineRoutine}) {
+        if (!StillEnemysTurn())
             co_return;
+        co_await (this->*pass)();
+    }
+}
+
+engine::Routine EnemyAI::CopyCatRoutine() {
+    if (!ItemManager::Instance()->HasCopyCat(_assignedUnit))
+        co_return;
+    const std::vector<engine::Ref<Item>> playersItems =
+        UnitManager::Instance()->OtherUnit(_assignedUnit)->ChosenItems();
+    if (!playersItems.empty()) {
+        // Drawn over the items, not the kinds: a kind held twice is copied twice as often.
+        const int index = engine::Random::Range(0, static_cast<int>(playersItems.size()));
+        if (const engine::Ref<Item> model = playersItems[static_cast<std::size_t>(index)])
+            co_await CopyItemRoutine(model->AssignedItemData());
+    }
+    co_await engine::Wait(1.0f);
+}
+
+engine::Routine EnemyAI::DrugTestRoutine() {
+    using Framework::ListExtensions::ChooseRandom;
+    if (!ItemManager::Instance()->HasDrugTest(_assignedUnit))
+        co_return;
+    const PillList current = PillManager::Instance()->CurrentPills();
+    if (NeedAndCanTakeTolerance(current) || !KillerPillsBeenTaken(current)) {
+        // Worth testing: pills that give tolerance and are not known, or known by kind, to kill.
+        const PillList& killers = _assignedUnit->KnownKillerPills();
+        tolerancePillOptions.clear();  // a pass stopped halfway may have left some
+        for (const auto& pill : current) {
+            const bool ofKillersKind =
+                std::any_of(killers.begin(), killers.end(), [&](const engine::Ref<Pill>& k) {
+                    return k && k->AssignedPillData() == pill->AssignedPillData();
+                });
+            if (pill->AssignedPillData()->toleranceInfluence > 0 && !Contains(killers, pill) &&
+                !ofKillersKind)
+                tolerancePillOptions.push_back(pill);
+        }
+        if (tolerancePillOptions.size() >= 2) {
+            co_await UseItemOfKind(ItemData::DrugTest());
+            co_await engine::Wait(1.0f);
+            if (const engine::Ref<Pill> pill = ChooseRandom(tolerancePillOptions))
+                co_await pill->IdentifyPillRoutine();
         }
     }
+    tolerancePillOptions.clear();
+    co_await engine::Wait(1.0f);
+}
 
-    if (!StillEnemysTurn())
+engine::Routine EnemyAI::HammerRoutine() {
+    using Framework::ListExtensions::ChooseRandom;
+    if (!ItemManager::Instance()->HasHammer(_assignedUnit))
         co_return;
+    // (i): one known killer among three pills; (ii): the last pill still holds its kind's killer.
+    const auto oneKnownKillerOfThree = [&](const PillList& pills) {
+        return _assignedUnit->KnownKillerPills().size() == 1 && pills.size() == 3;
+    };
+    const PillList current = PillManager::Instance()->CurrentPills();
+    if (!oneKnownKillerOfThree(current) && (KillerPillsBeenTaken(current) || current.size() > 1))
+        co_return;
+    co_await UseItemOfKind(ItemData::Hammer());
+    co_await engine::Wait(1.0f);
+    const PillList now = PillManager::Instance()->CurrentPills();
+    const PillList targets =
+        oneKnownKillerOfThree(now) ? Without(now, _assignedUnit->KnownKillerPills()) : now;
+    if (const engine::Ref<Pill> target = ChooseRandom(targets))
+        co_await target->DestroyPillRoutine();
+    // Also gives the hammer's animation its time before the turn goes on.
+    co_await engine::Wait(1.0f);
+}
+
+engine::Routine EnemyAI::SkipRoutine() {
+    if (!ItemManager::Instance()->HasSkip(_assignedUnit))
+        co_return;
+    const PillList current = PillManager::Instance()->CurrentPills();
+    const bool knowsNoSafePill = _assignedUnit->KnownSafePills().empty();
+    const bool lowWithNothingToGain = _assignedUnit->CurrentTolerance() <= 2 &&
+                                      HighestSafePillTolerance() < 0 &&
+                                      NonKillerPillOptions(current).empty();
+    const bool lastIsKiller = !KillerPillsBeenTaken(current) && current.size() <= 1;
+    // The chance is drawn only when a reason to skip holds. A skip passes the turn, which ends
+    // the pass: no vaccine and no pill this turn.
+    if ((knowsNoSafePill || lowWithNothingToGain || lastIsKiller) &&
+        engine::Random::Range(0, 10) <= 7)
+        co_await UseItemOfKind(ItemData::Skip());
+}
+
+engine::Routine EnemyAI::VaccineRoutine() {
     // Protection is worth it only when every pill it could take lowers tolerance.
-    if (items->HasVaccine(_assignedUnit) && !unit.HasVaccine() && unit.CurrentTolerance() <= 3 &&
-        HighestSafePillTolerance() < 0 && HighestPillTolerance() < 0)
+    if (ItemManager::Instance()->HasVaccine(_assignedUnit) && !_assignedUnit->HasVaccine() &&
+        _assignedUnit->CurrentTolerance() <= 3 && HighestSafePillTolerance() < 0 &&
+        HighestPillTolerance() < 0)
         co_await UseItemOfKind(ItemData::Vaccine());
 }
 

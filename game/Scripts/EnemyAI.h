@@ -41,6 +41,12 @@ class EnemyAI : public Framework::SingletonBehaviour<EnemyAI> {
 
   private:
     engine::Ref<Pill> ChooseByRules() const;
+    // The item pass, one kind each: uses the item when the enemy holds one and its rule says so.
+    engine::Routine CopyCatRoutine();
+    engine::Routine DrugTestRoutine();
+    engine::Routine HammerRoutine();
+    engine::Routine SkipRoutine();
+    engine::Routine VaccineRoutine();
     // Takes one held item of the kind at random out of the enemy's items and uses it.
     engine::Routine UseItemOfKind(std::shared_ptr<ItemData> kind);
 

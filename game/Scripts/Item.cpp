@@ -18,14 +18,15 @@ void Item::Read(engine::Fields& fields) {
     fields.Get("_itemOrPillSpawnPosition", _itemOrPillSpawnPosition);
 }
 
+void Item::Start() {
+    if (_itemMeshParent)
+        _meshRestRotation = _itemMeshParent->localRotation();
+}
+
 void Item::SetUpUnit(const engine::Ref<Unit>& assignedUnit) {
     _assignedUnit = assignedUnit;
     GetComponent<UIPopUp>()->AssignStrings(_assignedItemData->itemName,
                                            _assignedItemData->description, assignedUnit);
-}
-
-void Item::OnPointerExit() {
-    isExit = true;
 }
 
 bool Item::HeldByItsUnit() const {
@@ -34,32 +35,44 @@ bool Item::HeldByItsUnit() const {
                        [this](const engine::Ref<Item>& item) { return item == this; });
 }
 
-void Item::OnPointerUp() {
-    // A release counts only if the pointer has not left the item since the last one.
-    if (isExit) {
-        isExit = false;
-        return;
-    }
+bool Item::OfferedToItsUnit() const {
+    const auto& options = _assignedUnit->ItemOptions();
+    return std::any_of(options.begin(), options.end(),
+                       [this](const engine::Ref<Item>& item) { return item == this; });
+}
+
+void Item::OnPointerClick() {
     engine::Log::Info("xuanz");
-    const RoundStates state = RoundManager::Instance()->CurrentState();
-    const bool playersOption =
-        _assignedUnit == UnitManager::Instance()->PlayerUnit() && !HeldByItsUnit();
+    const engine::Ref<RoundManager> rounds = RoundManager::Instance();
+    const engine::Ref<Unit> player = UnitManager::Instance()->PlayerUnit();
+    const RoundStates state = rounds->CurrentState();
+    const bool playersOption = _assignedUnit == player && OfferedToItsUnit();
     if (state == RoundStates::rewardTime && playersOption) {
         _assignedUnit->AddItemReward(engine::Ref<Item>(this));
     } else if (state == RoundStates::OfferItems && playersOption) {
         ChooseItem();
     }
-    if (RoundManager::Instance()->CurrentState() != RoundStates::PlayersTurn)
+    if (rounds->CurrentState() != RoundStates::PlayersTurn)
         return;
 
-    const engine::Ref<Unit> player = UnitManager::Instance()->PlayerUnit();
+    // While a candy or an item is under way the player's items wait, as the candies do: a skip
+    // used during the player's own swallow would hand the enemy's turn straight back.
+    if (rounds->AnimationPlaying())
+        return;
     const engine::Ref<Item> self(this);
     const engine::Ref<Item> inUse = player->CurrentlyUsingItem();
-    // With the copy-cat in hand any item is a target, the player's own included.
+    if (inUse == self) {
+        // The item in hand clicked again goes back; once aimed, the flag is up until it is done.
+        PutBack();
+        return;
+    }
+    // Only held items answer: an option never taken is nobody's, and an item whose use has
+    // begun has left its unit's items.
+    if (!HeldByItsUnit())
+        return;
+    // With the copy-cat in hand any held item is a target, the player's own included.
+    // One copy per copy-cat: while its copy is under way the flag keeps further clicks out.
     if (inUse && inUse->AssignedItemData() == ItemData::CopyCat()) {
-        // One copy per copy-cat: while its copy is under way further releases do nothing.
-        if (RoundManager::Instance()->AnimationPlaying())
-            return;
         engine::Log::Info("复制的道具");
         player->StartRoutine(player->CopyItem(self, player));
         return;
@@ -69,6 +82,17 @@ void Item::OnPointerUp() {
         items->StartRoutine(items->UseItem(self));
         _assignedUnit->RemoveItem(self);
     }
+}
+
+void Item::PutBack() {
+    if (_assignedItemData->scaleWhenInUse)
+        transform().SetLocalScale(transform().localScale() * 0.5f);
+    if (_assignedItemData->rotateItemInUse)
+        _itemMeshParent->SetLocalRotation(_meshRestRotation);
+    const engine::Ref<Item> self(this);
+    _assignedUnit->SetCurrentlyUsingItem({});
+    _assignedUnit->ChosenItems().push_back(self);
+    _assignedUnit->AssignToEmptyInventory(self);
 }
 
 void Item::ChooseItem() {
@@ -102,7 +126,7 @@ void Item::PlayUseAnimation() {
 }
 
 void Item::EndAnimation() {
-    RoundManager::Instance()->SetAnimationPlaying(false);
+    RoundManager::Instance()->SetAnimationPlaying(false, _animationHold);
     engine::Destroy(gameObject());
 }
 

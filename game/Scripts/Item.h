@@ -5,20 +5,18 @@
 
 #include "engine/Engine.h"
 #include "engine/input/PointerHandlers.h"
+#include "game/Scripts/RoundManager.h"
 
 class ItemData;
 class Pill;
 class Unit;
 
-class Item : public engine::Component,
-             public engine::PointerExitHandler,
-             public engine::PointerUpHandler {
+class Item : public engine::Component, public engine::PointerClickHandler {
   public:
-    bool isExit = false;
-
     void Read(engine::Fields& fields) override;
-    void OnPointerExit() override;
-    void OnPointerUp() override;
+    void Start() override;
+    // A click: the press began over the item and the pointer never left it.
+    void OnPointerClick() override;
     // StartEatAnimation and EndEatAnimation by name, for the item's animation.
     void RegisterHooks(engine::HookTable& hooks) override;
 
@@ -35,7 +33,10 @@ class Item : public engine::Component,
     void ChooseItem();
     // The use hook, called through the item's animation once its use is under way.
     void UseItem();
+    // Clears the animation-playing flag (with this item's hold on it) and destroys the item.
     void EndAnimation();
+    // The hold on the animation-playing flag that this item's use took; its hook gives it back.
+    void HoldAnimation(AnimationHold hold) { _animationHold = hold; }
     void AssignPill(const engine::Ref<Pill>& pill) { _assignedPill = pill; }
     // Sets "Activated" on the item's animation, when it has one; that animation calls UseItem.
     void PlayUseAnimation();
@@ -44,10 +45,15 @@ class Item : public engine::Component,
 
   private:
     bool HeldByItsUnit() const;
+    bool OfferedToItsUnit() const;
+    // A two-step item taken up and not yet aimed goes back to its unit's slots.
+    void PutBack();
 
     std::shared_ptr<ItemData> _assignedItemData;
     engine::Ref<Unit> _assignedUnit;
     engine::Ref<engine::Transform> _itemMeshParent;
     engine::Ref<Pill> _assignedPill;
     engine::Ref<engine::Transform> _itemOrPillSpawnPosition;
+    AnimationHold _animationHold;
+    glm::quat _meshRestRotation{1.0f, 0.0f, 0.0f, 0.0f};  // before it was taken up
 };

@@ -46,7 +46,10 @@ engine::Routine ItemManager::UseItem(engine::Ref<Item> useItem) {
     }
 
     const engine::Ref<RoundManager> rounds = RoundManager::Instance();
-    rounds->SetAnimationPlaying(true);
+    // The hook gives the same hold back, so whichever of the two ends first frees the flag and
+    // the other finds it already free or taken by someone else.
+    const AnimationHold hold = rounds->SetAnimationPlaying(true);
+    useItem->HoldAnimation(hold);
     if (kind->scaleWhenInUse)
         itemTransform.SetLocalScale(itemTransform.localScale() * 2.0f);
     if (kind == ItemData::Vaccine()) {
@@ -63,7 +66,7 @@ engine::Routine ItemManager::UseItem(engine::Ref<Item> useItem) {
     co_await engine::Wait(1.0f);
 
     engine::Log::Info("使用道具结束");
-    rounds->SetAnimationPlaying(false);
+    rounds->SetAnimationPlaying(false, hold);
 }
 
 bool ItemManager::HasDrugTest(const engine::Ref<Unit>& unit) const {

@@ -71,17 +71,11 @@ void Pill::OnPointerEnter() {
 }
 
 void Pill::OnPointerExit() {
-    isExit = true;
     if (CommonGuard())
         _rb->SetIsKinematic(false);
 }
 
-void Pill::OnPointerUp() {
-    // A release counts only if the pointer has not left the pill since the last one.
-    if (isExit) {
-        isExit = false;
-        return;
-    }
+void Pill::OnPointerClick() {
     if (!CommonGuard())
         return;
     engine::Log::Info("真正使用");
@@ -113,7 +107,8 @@ void Pill::ChoosePill() {
 }
 
 engine::Routine Pill::ChoosePillRoutine() {
-    RoundManager::Instance()->SetAnimationPlaying(true);
+    const AnimationHold hold = RoundManager::Instance()->SetAnimationPlaying(true);
+    _chosen = true;
     const engine::Ref<UnitManager> units = UnitManager::Instance();
     const engine::Ref<Unit> taker =
         RoundManager::Instance()->CurrentState() == RoundStates::PlayersTurn ? units->PlayerUnit()
@@ -140,7 +135,7 @@ engine::Routine Pill::ChoosePillRoutine() {
         co_await engine::Wait(1.0f);
     }
 
-    RoundManager::Instance()->SetAnimationPlaying(false);
+    RoundManager::Instance()->SetAnimationPlaying(false, hold);
     PillManager::Instance()->RemovePill(engine::Ref<Pill>(this), true);
     engine::Destroy(gameObject());
 }
@@ -189,9 +184,9 @@ engine::Routine Pill::IdentifyPillRoutine() {
     const engine::Ref<Item> item = user->CurrentlyUsingItem();
     if (!item)
         co_return;
-    // Its animation calls the use hook, which clears the flag and the item.
+    // Its animation calls the use hook, which clears the flag with this hold and the item.
+    item->HoldAnimation(RoundManager::Instance()->SetAnimationPlaying(true));
     item->PlayUseAnimation();
-    RoundManager::Instance()->SetAnimationPlaying(true);
 
     _rb->SetIsKinematic(true);
     const glm::vec3 restingPlace = transform().position();
@@ -218,7 +213,9 @@ engine::Routine Pill::IdentifyPillRoutine() {
     transform().SetPosition(restingPlace + glm::vec3(0.0f, 0.5f, 0.0f));
     co_await engine::Wait(1.0f);
 
-    _rb->SetIsKinematic(false);
+    // The hook has freed the flag by now; a pill chosen since is the taker's to hold.
+    if (!_chosen)
+        _rb->SetIsKinematic(false);
 }
 
 void Pill::DestroyPill() {
@@ -230,8 +227,8 @@ engine::Routine Pill::DestroyPillRoutine() {
     const engine::Ref<Item> hammer = user->CurrentlyUsingItem();
     if (!hammer)
         co_return;
-    RoundManager::Instance()->SetAnimationPlaying(true);
-    // The hammer's use hook clears the flag and its unit's item in use.
+    // The hammer's use hook clears the flag with this hold, and its unit's item in use.
+    hammer->HoldAnimation(RoundManager::Instance()->SetAnimationPlaying(true));
     hammer->PlayUseAnimation();
     CameraManager::Instance()->SetUseItemCameraTarget(
         engine::Ref<engine::Transform>(&hammer->transform()), 1.0f);

@@ -14,20 +14,21 @@ class Unit;
 class Pill : public engine::Component,
              public engine::PointerEnterHandler,
              public engine::PointerExitHandler,
-             public engine::PointerUpHandler {
+             public engine::PointerClickHandler {
   public:
-    bool isExit = false;
-
     void Read(engine::Fields& fields) override;
     void Start() override;
     void OnPointerEnter() override;
     void OnPointerExit() override;
-    void OnPointerUp() override;
+    // A click: the press began over the pill and the pointer never left it.
+    void OnPointerClick() override;
 
     const std::shared_ptr<PillData>& AssignedPillData() const { return _pillData; }
     bool IsKillerPill() const { return _isKillerPill; }
     bool IsHealthPill() const { return _isHealthPill; }
     engine::Ref<engine::Rigidbody> RB() const { return _rb; }
+    // Its swallowing has begun.
+    bool IsChosen() const { return _chosen; }
     void SetAsKillerPill() { _isKillerPill = true; }
     void SetAsHealthPill() { _isHealthPill = true; }
 
@@ -60,4 +61,5 @@ class Pill : public engine::Component,
     engine::Ref<engine::MeshRenderer> _meshRenderer;
     std::shared_ptr<engine::Material> _happyPillMaterial;
     std::shared_ptr<engine::Material> _sadPillMaterial;
+    bool _chosen = false;  // its swallowing has begun: nothing else moves it any more
 };

@@ -23,11 +23,6 @@ void CapturePointer() {
     engine::Cursor::SetVisible(false);
 }
 
-// A std::string, so the text overload is chosen and not the bool one.
-void SetTipText(const std::string& text) {
-    VelUIMgr::Instance()->SetRoundTipText(text);
-}
-
 }  // namespace
 
 void RoundManager::Read(engine::Fields& fields) {
@@ -47,7 +42,7 @@ void RoundManager::SetUpState() {
     PillManager::Instance()->SpawnPills(_currentRound);
     CameraManager::Instance()->ChangeCameraType(CameraType::EnemyView);
     FreePointer();
-    SetTipText("选择糖盒...");
+    VelUIMgr::Instance()->SetRoundTipText("选择糖盒...");
 }
 
 engine::Routine RoundManager::SetUpStateRoutine() {
@@ -87,12 +82,13 @@ void RoundManager::OfferItemState() {
     enemy->StartRoutine(enemy->EnemyChooseItemRoutine());
     CameraManager::Instance()->ChangeCameraType(CameraType::ItemView);
     FreePointer();
-    SetTipText("发放道具中...");
+    VelUIMgr::Instance()->SetRoundTipText("发放道具中...");
 }
 
 void RoundManager::RewardTimeTurn() {
-    // A reward granted outside the player's turn is lost.
-    if (_currentState != RoundStates::PlayersTurn)
+    // A reward granted outside the player's turn is lost; so is one granted while a pill or
+    // an item is under way, whose end would hand the turn on from under the offer.
+    if (_currentState != RoundStates::PlayersTurn || _animationPlaying)
         return;
     _currentState = RoundStates::rewardTime;
     CameraManager::Instance()->ChangeCameraType(CameraType::ItemView);
@@ -121,6 +117,17 @@ bool RoundManager::CanSwitchToSetUpState() {
     if (allChosen)
         StartRoutine(SetUpStateRoutine());
     return allChosen;
+}
+
+AnimationHold RoundManager::SetAnimationPlaying(bool isAnimationPlaying, AnimationHold hold) {
+    if (isAnimationPlaying) {
+        _animationPlaying = true;
+        _animationHold = AnimationHold{_animationHold.id + 1};
+        return _animationHold;
+    }
+    if (hold && hold == _animationHold)
+        _animationPlaying = false;
+    return {};
 }
 
 void RoundManager::RegisterHooks(engine::HookTable& hooks) {

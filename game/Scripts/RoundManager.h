@@ -15,6 +15,13 @@ enum class RoundStates : std::int32_t {
     rewardTime = 5,
 };
 
+// One animation's hold on the animation-playing flag; the empty hold is nobody's.
+struct AnimationHold {
+    std::uint64_t id = 0;
+    explicit operator bool() const { return id != 0; }
+    bool operator==(const AnimationHold&) const = default;
+};
+
 class RoundManager : public Framework::SingletonBehaviour<RoundManager> {
   public:
     engine::Ref<engine::GameObject> Reward1;
@@ -35,14 +42,16 @@ class RoundManager : public Framework::SingletonBehaviour<RoundManager> {
     void offerItem_Player();
     void WinLoseState();
     bool CanSwitchToSetUpState();
-    void SetAnimationPlaying(bool isAnimationPlaying) { _animationPlaying = isAnimationPlaying; }
+    // Setting the flag gives the setting animation its hold; clearing it with that hold frees
+    // the flag only if no later animation has set it since, so an animation that ends never
+    // frees a lock another one took meanwhile. A clear with a stale or empty hold does nothing.
+    AnimationHold SetAnimationPlaying(bool isAnimationPlaying, AnimationHold hold = {});
 
     void RegisterHooks(engine::HookTable& hooks) override;
 
   private:
-    friend struct MatchFlowTestAccess;  // the tests read the round counter
-
     std::int32_t _currentRound = -1;
     RoundStates _currentState = RoundStates::SetUp;
     bool _animationPlaying = false;
+    AnimationHold _animationHold;  // the latest set's
 };

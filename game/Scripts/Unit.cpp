@@ -111,10 +111,9 @@ void Unit::RefreshToleranceIcons() {
     }
 }
 
-// These routines usually run nested on the swallowed pill's object, so after each wait they
-// make sure this unit is still there.
+// These routines usually run nested on the swallowed pill's object; should this unit be
+// destroyed meanwhile, the scheduler ends them with it.
 engine::Routine Unit::UpdateHealth(std::int32_t healthAmountChange) {
-    const engine::Ref<Unit> self(this);
     const bool isPlayer = IsPlayer();
     const bool loss = healthAmountChange < 0;
     const bool fatal = loss && _currentHealth + healthAmountChange < 1;
@@ -122,49 +121,34 @@ engine::Routine Unit::UpdateHealth(std::int32_t healthAmountChange) {
     if (loss && isPlayer) {
         co_await PostProcessingManager::Instance()->DeathVolume(fatal);
         co_await engine::Wait(0.5f);
-        if (!self)
-            co_return;
     } else if (loss && fatal) {
         _characterAnimator->SetBool("Dead", true);
         co_await engine::Wait(1.25f);
-        if (!self)
-            co_return;
         // Loads the end scene; what follows runs in that frame and is never seen.
         co_await PostProcessingManager::Instance()->DeathVolume(true);
-        if (!self)
-            co_return;
     } else if (loss) {
         _characterAnimator->SetBool("FallDown", true);
         co_await engine::Wait(1.0f);
-        if (!self)
-            co_return;
         Reviver::Instance()->Activate();
         co_await engine::Wait(4.25f);
-        if (!self)
-            co_return;
         Reviver::Instance()->DeActivate();
         co_await engine::Wait(0.5f);
-        if (!self)
-            co_return;
         _characterAnimator->SetBool("FallDown", false);
         co_await engine::Wait(3.0f);
-        if (!self)
-            co_return;
     }
 
     _currentHealth = std::min(_currentHealth + healthAmountChange, _health);
     CameraManager::Instance()->ChangeCameraType(isPlayer ? CameraType::PlayerHealthView
                                                          : CameraType::EnemyHealthView);
     co_await engine::Wait(1.0f);
-    if (!self)
-        co_return;
     RefreshHealthIcons();
     if (loss)
         ResetTolerance();
+    CameraManager::Instance()->EndHealthView(isPlayer ? CameraType::PlayerHealthView
+                                                      : CameraType::EnemyHealthView);
 }
 
 engine::Routine Unit::InfluenceToleranceRoutine(std::int32_t toleranceInfluence) {
-    const engine::Ref<Unit> self(this);
     // The vaccine cancels this one change, whatever its sign.
     if (_hasVaccine) {
         _hasVaccine = false;
@@ -173,8 +157,6 @@ engine::Routine Unit::InfluenceToleranceRoutine(std::int32_t toleranceInfluence)
     _currentTolerance = std::min(_currentTolerance + toleranceInfluence, _tolerance);
     RefreshToleranceIcons();
     co_await engine::Wait(0.5f);
-    if (!self)
-        co_return;
     // The health loss ends by refilling the meter.
     if (_currentTolerance <= 0)
         co_await UpdateHealth(-1);
@@ -207,11 +189,20 @@ std::shared_ptr<ItemData> Unit::CurrentlyUsingItemData() const {
     return _currentlyUsingItem->AssignedItemData();
 }
 
+std::size_t Unit::ItemsHeld() const {
+    // An item taken up but not yet aimed can still go back to a slot, so it counts.
+    const bool inHand =
+        _currentlyUsingItem &&
+        std::none_of(_chosenItems.begin(), _chosenItems.end(),
+                     [&](const engine::Ref<Item>& held) { return held == _currentlyUsingItem; });
+    return _chosenItems.size() + (inHand ? 1 : 0);
+}
+
 void Unit::SpawnItemChoices() {
     _hasChosenItemOption = false;
     _numberOfItemsChosen = 0;
     const std::vector<std::shared_ptr<ItemData>> kinds = ItemManager::Instance()->AvailableItems();
-    if (_chosenItems.size() < kMostItemsHeld) {
+    if (ItemsHeld() < kMostItemsHeld) {
         const engine::Ref<Unit> self(this);
         for (std::size_t i = 0; i < kOptionsPerOffer; ++i) {
             // The same kind may come up more than once.
@@ -230,7 +221,7 @@ void Unit::SpawnItemChoices() {
     }
     _trayAnim->SetBool("Open", true);
     // Holding all it can, the unit gets an empty tray that closes by itself.
-    if (_chosenItems.size() >= kMostItemsHeld)
+    if (ItemsHeld() >= kMostItemsHeld)
         StartRoutine(CloseTrayRoutine());
 }
 
@@ -243,12 +234,14 @@ bool Unit::TakeOption(const engine::Ref<Item>& chosenItem) {
         _itemsOptions.erase(option);
     ++_numberOfItemsChosen;
     AssignToEmptyInventory(chosenItem);
-    if (_numberOfItemsChosen < kPicksPerOffer && _chosenItems.size() < kMostItemsHeld)
+    if (_numberOfItemsChosen < kPicksPerOffer && ItemsHeld() < kMostItemsHeld)
         return false;
 
     _hasChosenItemOption = true;
-    for (const auto& left : _itemsOptions)
-        engine::Destroy(left);
+    for (const auto& left : _itemsOptions) {
+        if (left)
+            engine::Destroy(left->gameObject());
+    }
     _itemsOptions.clear();
     _trayAnim->SetBool("Open", false);
     return true;
@@ -267,7 +260,9 @@ void Unit::AddItemReward(const engine::Ref<Item>& chosenItem) {
 
 engine::Routine Unit::_enumerator() {
     co_await engine::Wait(0.5f);
-    RoundManager::Instance()->PlayersTurn();
+    // Only an offer still open comes back to the turn: one the round has moved past stays past.
+    if (RoundManager::Instance()->CurrentState() == RoundStates::rewardTime)
+        RoundManager::Instance()->PlayersTurn();
 }
 
 engine::Routine Unit::CloseTrayRoutine() {
@@ -285,10 +280,10 @@ engine::Routine Unit::CloseTrayRoutine() {
 }
 
 engine::Routine Unit::CopyItem(engine::Ref<Item> chosenItem, engine::Ref<Unit> unit) {
-    const engine::Ref<Unit> self(this);
     const engine::Ref<Item> copyCat = _currentlyUsingItem;
+    const AnimationHold hold = RoundManager::Instance()->SetAnimationPlaying(true);
+    copyCat->HoldAnimation(hold);
     copyCat->PlayUseAnimation();
-    RoundManager::Instance()->SetAnimationPlaying(true);
     CameraManager::Instance()->SetUseItemCameraTarget(
         engine::Ref<engine::Transform>(&copyCat->transform()), 1.0f);
 
@@ -303,8 +298,6 @@ engine::Routine Unit::CopyItem(engine::Ref<Item> chosenItem, engine::Ref<Unit> u
         copy->transform().SetLocalScale(glm::vec3(0.5f));
     }
     co_await engine::Wait(2.0f);
-    if (!self)
-        co_return;
 
     if (copy) {
         copy->transform().SetLocalScale(glm::vec3(1.0f));
@@ -313,7 +306,7 @@ engine::Routine Unit::CopyItem(engine::Ref<Item> chosenItem, engine::Ref<Unit> u
     if (copyCat)
         engine::Destroy(copyCat->gameObject(), 2.0f);
     _currentlyUsingItem = nullptr;
-    RoundManager::Instance()->SetAnimationPlaying(false);
+    RoundManager::Instance()->SetAnimationPlaying(false, hold);
 }
 
 void Unit::RemoveItem(const engine::Ref<Item>& chosenItem) {

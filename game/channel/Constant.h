@@ -60,7 +60,8 @@ class Constant : public engine::Component {
     bool OnDevice() const;
     // One call into the host activity; empty when there is none to call.
     engine::HostValue CallHost(std::string_view method,
-                               const std::vector<engine::HostValue>& arguments = {}) const;
+                               const std::vector<engine::HostValue>& arguments = {},
+                               engine::HostResult result = engine::HostResult::Void) const;
     // Asks the host and keeps its answer in field; a wrong-typed answer leaves field alone.
     template <class T>
     T Ask(std::string_view method, T& field) const;

@@ -7,18 +7,35 @@ void LocalizationText::Read(engine::Fields& fields) {
     fields.Get("key", key);
 }
 
-// A key the table lacks shows as an empty text.
-std::string LocalizationText::Entry(const std::string& key) {
-    return LocalizationManager::GetInstance().GetValue(key).value_or("");
+std::string LocalizationText::Entry() const {
+    LocalizationManager& manager = LocalizationManager::GetInstance();
+    if (auto entry = manager.GetValue(key))
+        return std::move(*entry);
+    manager.ReportMissingKey(key);
+    return _authoredText;
+}
+
+void LocalizationText::Awake() {
+    if (const engine::Ref<engine::Text> widget = GetComponent<engine::Text>())
+        _authoredText = widget->text;
+}
+
+void LocalizationText::OnEnable() {
+    if (LocalizationManager::Existing())
+        Apply();
 }
 
 void LocalizationText::Start() {
-    GetComponent<engine::Text>()->text = Entry(key);
+    Apply();
 }
 
 void LocalizationText::Update() {
+    Apply();
+}
+
+void LocalizationText::Apply() {
     const engine::Ref<engine::Text> widget = GetComponent<engine::Text>();
-    std::string entry = Entry(key);
+    std::string entry = Entry();
     if (widget->text != entry)
         widget->text = std::move(entry);
 }

@@ -37,8 +37,8 @@ TEST_F(AnimationEvents, EachPassFiresOnceInOrderAndAPauseHoldsEverything) {
         EXPECT_EQ(heard.calls[i].hook, expected[i].hook);
         // Heard in the frame whose step passed the event's time.
         const double at = heard.calls[i].time - start;
-        EXPECT_GE(at, expected[i].at - 1e-6) << i;
-        EXPECT_LE(at, expected[i].at + frame() + 1e-6) << i;
+        EXPECT_GE(at, expected[i].at - engine::kTimeTolerance) << i;
+        EXPECT_LE(at, expected[i].at + frame() + engine::kTimeTolerance) << i;
     }
 }
 

@@ -1,6 +1,7 @@
 // The windowed game on a virtual display: the bot plays into a match, the last frame is
-// saved, and the picture must show a scene and a tip line with text on it. Skips where there
-// is no window to be had (no front-end in this build, no xvfb-run, no OpenGL ES driver).
+// saved, and the picture must show a scene and a tip line with text on it. Skips only where
+// there is no window to be had: a build without the front-end, or no virtual display. A build
+// with a window that cannot open one on a virtual display fails.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -98,9 +99,8 @@ TEST(DesktopSmoke, AMatchInTheWindowShowsTheSceneAndTheTipLine) {
         "' 2>&1";
     const int status = std::system(command.c_str());
     const std::string output = ReadAll(log);
-    if (output.find("cannot open a window") != std::string::npos ||
-        output.find("xvfb-run: error") != std::string::npos)
-        GTEST_SKIP() << "no window on the virtual display:\n" << output;
+    if (output.find("xvfb-run: error") != std::string::npos)
+        GTEST_SKIP() << "no virtual display:\n" << output;
     ASSERT_EQ(status, 0) << output;
 
     const Picture picture = Load(shot);

@@ -134,17 +134,20 @@ TEST_F(RoutineLifetime, RoutineStartedOnOneObjectDiesWithItEvenWhenTheBodyIsAnot
     EXPECT_TRUE(Errors().empty()) << ErrorText();
 }
 
-TEST_F(RoutineLifetime, ANestedBodyStopsWhenItsOwnObjectIsDestroyed) {
-    // The routine runs on Owner, but the body it is inside belongs to Other: once Other is
-    // gone, its body must not run on (it would touch freed memory), and Owner's chain ends.
+TEST_F(RoutineLifetime, ANestedBodyEndsQuietlyWhenItsOwnObjectIsDestroyed) {
+    // The routine runs on Owner, but the body it is inside belongs to Other: once the game has
+    // destroyed Other, its body must not run on (it would touch freed memory), and Owner's
+    // chain ends. Destroying is the game's own doing, not a fault: no error line.
     Counter& owner = SpawnWith<Counter>("Owner");
     Counter& other = SpawnWith<Counter>("Other");
     const auto nested = owner.StartRoutine(RunOtherBody(other));
     runtime.RunFrames(2);
+    const int ticks = other.ticks;
     engine::Destroy(other.gameObject());
     runtime.RunFrames(3);
     EXPECT_FALSE(nested.IsRunning());
-    EXPECT_EQ(ErrorsContaining("has been destroyed"), 1u) << ErrorText();
+    EXPECT_LE(ticks, 3);
+    EXPECT_TRUE(Errors().empty()) << ErrorText();
 }
 
 TEST_F(RoutineLifetime, AnInactiveObjectStartsNoRoutine) {

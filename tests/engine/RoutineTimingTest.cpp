@@ -2,6 +2,7 @@
 // stops and a frozen clock.
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -170,6 +171,44 @@ TEST_F(RoutineTiming, WaitResumesOnTheFirstFrameItsScaledSecondsHavePassed) {
         EXPECT_EQ(resumed[i] - start, cases[i].frames) << cases[i].seconds << " s";
     }
     EXPECT_EQ(chained - start, 90) << "a wait that begins in a resumed step counts from that frame";
+}
+
+// A routine started in an Update, before the frame's routines run: even a wait that is over at
+// once resumes on the next frame, never later in the frame it began in.
+class StartsInUpdate final : public engine::Component {
+  public:
+    std::function<Routine()> make;
+    void Update() override {
+        if (make) {
+            StartRoutine(make());
+            make = nullptr;
+        }
+    }
+};
+
+TEST_F(RoutineTiming, NoWaitResumesInTheFrameItBegan) {
+    const bool alreadyTrue = true;
+    int checks = 0;
+    const struct {
+        const char* name;
+        std::function<Routine(std::int64_t&)> routine;
+    } cases[] = {
+        {"a zero wait", [](std::int64_t& at) { return MarkAfterWait(0.0f, at); }},
+        {"a wait shorter than a frame", [](std::int64_t& at) { return MarkAfterWait(0.001f, at); }},
+        {"a condition already true",
+         [&](std::int64_t& at) { return WaitForFlag(alreadyTrue, checks, at); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::int64_t resumed = -1;
+        auto& starter = SpawnWith<StartsInUpdate>(c.name);
+        starter.make = [&] { return c.routine(resumed); };
+        runtime.Step();
+        const std::int64_t startedIn = Frame();
+        EXPECT_EQ(resumed, -1);
+        runtime.Step();
+        EXPECT_EQ(resumed, startedIn + 1);
+    }
 }
 
 TEST_F(RoutineTiming, WaitUntilIsCheckedOnceAFrameFromTheNextFrameOn) {

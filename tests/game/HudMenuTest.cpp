@@ -10,6 +10,8 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/GameTypes.h"
+#include "game/Scripts/Pill.h"
+#include "game/Scripts/PillManager.h"
 #include "game/Scripts/RoundManager.h"
 #include "game/ui/VelUIMgr.h"
 #include "tests/QuietRuntimeOptions.h"
@@ -41,11 +43,6 @@ class HudWorld {
         input->MovePointer(centre);
         input->PressPointer();
         input->ReleasePointer();
-        runtime.Step();
-    }
-    // The enemy's turn locks the pointer to the screen centre; a touch still reaches a button.
-    void Touch(const engine::Ref<engine::Button>& button) {
-        EXPECT_TRUE(button->Click());
         runtime.Step();
     }
     engine::Ref<engine::Button> PanelButton(const char* name) {
@@ -96,20 +93,25 @@ TEST_F(HudMenuTest, TheSettingsButtonTellsTheHostAndPausesUntilBackToTheGame) {
     EXPECT_EQ(engine::SceneManager::GetActiveSceneName(), "Match");
 }
 
+// The enemy's turn locks the pointer: the world no longer sees it, but the settings button
+// still hears the real pointer's press and release.
 TEST_F(HudMenuTest, ThePauseFreezesTheEnemysTurnWhereItStood) {
-    // The enemy's turn ends its pause by clearing the animation flag, so the flag shows when.
-    rounds->SetAnimationPlaying(true);
+    // The enemy takes its pill 1.5 s into its turn, and the pill's sequence raises the flag.
+    PillManager::Instance()->AddPill(engine::Instantiate(engine::TemplateRef<Pill>{"Pill"}));
     rounds->EnemysTurn();
     const double turnStart = runtime.time().time;
     runtime.RunFor(0.5);
+    ASSERT_EQ(engine::Cursor::lockState(), engine::CursorLockMode::Locked);
 
-    Touch(hud->settingbtn);
+    Tap(hud->settingbtn);
+    EXPECT_TRUE(Paused());
     runtime.RunFrames(600);  // ten seconds of real time
-    EXPECT_TRUE(rounds->AnimationPlaying());
+    EXPECT_FALSE(rounds->AnimationPlaying());
     EXPECT_EQ(rounds->CurrentState(), RoundStates::EnemysTurn);
 
-    Touch(hud->backGameBtn);
-    ASSERT_TRUE(runtime.RunUntil([&] { return !rounds->AnimationPlaying(); }, 3.0));
+    Tap(hud->backGameBtn);
+    EXPECT_TRUE(Running());
+    ASSERT_TRUE(runtime.RunUntil([&] { return rounds->AnimationPlaying(); }, 3.0));
     EXPECT_NEAR(runtime.time().time - turnStart, 1.5, kFrame);
 }
 
@@ -142,6 +144,13 @@ TEST(HudMenu, TheRewardButtonAsksForAVideoOnlyInThePlayersTurn) {
         // The test-mode bridge completes the video at once: the extra offer begins.
         {"player's turn", [](RoundManager& r) { r.PlayersTurn(); }, RoundStates::PlayersTurn,
          RoundStates::rewardTime},
+        // A pill being swallowed would hand the turn on from under the offer.
+        {"player's turn with a pill under way",
+         [](RoundManager& r) {
+             r.PlayersTurn();
+             r.SetAnimationPlaying(true);
+         },
+         RoundStates::PlayersTurn, RoundStates::PlayersTurn},
         {"enemy's turn", [](RoundManager& r) { r.EnemysTurn(); }, RoundStates::EnemysTurn,
          RoundStates::EnemysTurn},
         {"item offer", [](RoundManager& r) { r.OfferItemState(); }, RoundStates::OfferItems,
@@ -153,9 +162,9 @@ TEST(HudMenu, TheRewardButtonAsksForAVideoOnlyInThePlayersTurn) {
         c.enter(*world.rounds);
         ASSERT_EQ(world.rounds->CurrentState(), c.before);
 
-        world.Touch(world.hud->rewardBtn);
+        world.Tap(world.hud->rewardBtn);
 
-        EXPECT_EQ(world.InfoLines("openVideo"), c.before == RoundStates::PlayersTurn ? 1u : 0u);
+        EXPECT_EQ(world.InfoLines("openVideo"), c.after == RoundStates::rewardTime ? 1u : 0u);
         EXPECT_EQ(world.rounds->CurrentState(), c.after);
     }
 }

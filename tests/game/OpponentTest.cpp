@@ -172,31 +172,33 @@ TEST(EnemyTurn, ThePillRulesInOrder) {
                       turn.allowed.end())
                 << "took pill " << chosen[0];
             seen.insert(chosen[0]);
-            // The pill's sequence set the flag; the turn cleared it again.
-            EXPECT_FALSE(t.rounds->AnimationPlaying());
+            // The pill's sequence holds the flag; the turn leaves it to that sequence.
+            EXPECT_TRUE(t.rounds->AnimationPlaying());
         }
         // A random pick among several candidates does not always land on the same one.
         EXPECT_EQ(seen.size() > 1, turn.allowed.size() > 1);
     }
 }
 
-TEST(EnemyTurn, AnItemAnimationStillPlayingKeepsThePillOnTheTable) {
+// An item's animation still under way when the enemy comes to its pill: it waits for the
+// animation to end, then takes the pill, so its turn always ends.
+TEST(EnemyTurn, AnItemAnimationStillPlayingDelaysThePillUntilItEnds) {
     Table t;
     const PillList pills = t.Make({"M1", "P2"});
     PillManager::Instance()->CurrentPills() = pills;
     t.enemy->AddKnownSafePill(pills[0]);
-    t.rounds->SetAnimationPlaying(true);
+    const AnimationHold item = t.rounds->SetAnimationPlaying(true);
 
     t.rounds->EnemysTurn();
-    const double start = t.runtime.time().time;
-    ASSERT_TRUE(t.runtime.RunUntil([&] { return !t.rounds->AnimationPlaying(); }, 3.0));
-    EXPECT_NEAR(t.runtime.time().time - start, 1.5, kFrame);
-
-    // The choice was made and struck from the enemy's knowledge, but nothing was swallowed.
-    EXPECT_TRUE(t.enemy->KnownSafePills().empty());
-    t.runtime.RunFor(1.0);
+    t.runtime.RunFor(2.5);
     EXPECT_TRUE(t.Chosen(pills).empty());
-    EXPECT_EQ(PillManager::Instance()->CurrentPills().size(), 2u);
+    EXPECT_EQ(t.enemy->KnownSafePills(), PillList{pills[0]});
+
+    t.rounds->SetAnimationPlaying(false, item);
+    t.runtime.Step();
+    t.runtime.Step();
+    EXPECT_EQ(t.Chosen(pills), Indices{0});
+    EXPECT_TRUE(t.enemy->KnownSafePills().empty());
 }
 
 TEST(EnemyTurn, NoChoiceOnceTheTurnHasPassed) {
@@ -221,10 +223,13 @@ TEST(EnemyTurn, NoChoiceOnceTheTurnHasPassed) {
         t.rounds->EnemysTurn();
         t.runtime.RunFor(0.5);
         c.pass(*t.rounds);
-        t.rounds->SetAnimationPlaying(true);  // the item's animation
+        const AnimationHold item = t.rounds->SetAnimationPlaying(true);  // the item's animation
         t.runtime.RunFor(1.0 + kFrame);
+        // The turn frees no lock it did not take.
+        EXPECT_TRUE(t.rounds->AnimationPlaying());
+        t.rounds->SetAnimationPlaying(false, item);
+        t.runtime.RunFor(0.5);
 
-        EXPECT_FALSE(t.rounds->AnimationPlaying());
         EXPECT_EQ(t.rounds->CurrentState(), c.after);
         EXPECT_EQ(t.enemy->KnownSafePills(), pills);  // ChoosePill was never called
         EXPECT_TRUE(t.Chosen(pills).empty());

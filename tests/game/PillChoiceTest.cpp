@@ -1,5 +1,6 @@
 // A pill under the pointer, chosen, carried to its taker, swallowed, and its effects.
 #include <algorithm>
+#include <functional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -29,7 +30,7 @@ glm::vec3 FirstMove(engine::Runtime& runtime, const engine::Ref<Pill>& pill, int
     return glm::vec3(0.0f);
 }
 
-TEST_F(PillTest, HoverFreezesThePillAndPushesItsNeighboursAndOnlyAReleaseWithoutLeavingTakesIt) {
+TEST_F(PillTest, HoverFreezesThePillAndPushesItsNeighboursAndAClickOnItTakesIt) {
     Boot("Match");
     Rounds()->PlayersTurn();
     const engine::Ref<Pill> pill = PlacePill(kHere);
@@ -45,22 +46,76 @@ TEST_F(PillTest, HoverFreezesThePillAndPushesItsNeighboursAndOnlyAReleaseWithout
     EXPECT_EQ(FirstMove(runtime, farAway, 4), glm::vec3(0.0f));
 
     PointAway();
-    EXPECT_TRUE(pill->isExit);
     EXPECT_FALSE(pill->RB()->isKinematic());
 
-    // Back over it: the first release only forgets the leave.
+    // Back over it: having left it once does not cost the next click.
     PointAt(pill->transform().position());
     EXPECT_TRUE(pill->RB()->isKinematic());
-    Tap();
-    EXPECT_FALSE(pill->isExit);
-    EXPECT_EQ(runtime.log().Count(LogLevel::Info, "真正使用"), 0u);
-    EXPECT_FALSE(Rounds()->AnimationPlaying());
-
     Tap();
     EXPECT_EQ(runtime.log().Count(LogLevel::Info, "真正使用"), 1u);
     EXPECT_TRUE(Rounds()->AnimationPlaying());
     EXPECT_LT(glm::distance(pill->transform().position(), Player()->GrabPosition()->position()),
               1e-5f);
+    EXPECT_EQ(Errors(), 0u) << ErrorText();
+}
+
+// A release counts only as the end of a click on the pill: a press that began elsewhere, or
+// one dragged off the pill and back, takes nothing.
+TEST_F(PillTest, OnlyAPressAndReleaseOverThePillWithoutLeavingItTakesIt) {
+    Boot("Match");
+    Rounds()->PlayersTurn();
+    const engine::Ref<Pill> pill = PlacePill(kHere);
+    runtime.RunFor(0.5);
+
+    struct Gesture {
+        const char* name;
+        std::function<void()> make;
+    };
+    const std::vector<Gesture> ignored = {
+        {"pressed away, released over it",
+         [&] {
+             PointAway();
+             Pointer().PressPointer();
+             runtime.Step();
+             PointAt(pill->transform().position());
+             Pointer().ReleasePointer();
+             runtime.Step();
+         }},
+        {"pressed over it, dragged off and back, released",
+         [&] {
+             PointAt(pill->transform().position());
+             Pointer().PressPointer();
+             runtime.Step();
+             PointAway();
+             PointAt(pill->transform().position());
+             Pointer().ReleasePointer();
+             runtime.Step();
+         }},
+        {"pressed over it, released away",
+         [&] {
+             PointAt(pill->transform().position());
+             Pointer().PressPointer();
+             runtime.Step();
+             PointAway();
+             Pointer().ReleasePointer();
+             runtime.Step();
+         }},
+    };
+    for (const auto& gesture : ignored) {
+        SCOPED_TRACE(gesture.name);
+        gesture.make();
+        EXPECT_EQ(runtime.log().Count(LogLevel::Info, "真正使用"), 0u);
+        EXPECT_FALSE(Rounds()->AnimationPlaying());
+    }
+
+    // Pressed and released over it over two frames: a click.
+    PointAt(pill->transform().position());
+    Pointer().PressPointer();
+    runtime.Step();
+    Pointer().ReleasePointer();
+    runtime.Step();
+    EXPECT_EQ(runtime.log().Count(LogLevel::Info, "真正使用"), 1u);
+    EXPECT_TRUE(Rounds()->AnimationPlaying());
     EXPECT_EQ(Errors(), 0u) << ErrorText();
 }
 
@@ -91,7 +146,6 @@ TEST_P(PillGuardTest, WhenTheGuardFailsHoverAndReleaseDoNothingAndLeavingKeepsTh
 
     pill->RB()->SetIsKinematic(true);
     PointAway();
-    EXPECT_TRUE(pill->isExit);
     EXPECT_TRUE(pill->RB()->isKinematic());
     EXPECT_EQ(Errors(), 0u) << ErrorText();
 }
@@ -209,7 +263,7 @@ TEST_F(PillTest, ChoosePillStrikesThePillFromBothUnitsListsAndStartsNothingWhile
     runtime.RunFor(0.3);
     const glm::vec3 onTable = pill->transform().position();
 
-    Rounds()->SetAnimationPlaying(true);
+    const AnimationHold elsewhere = Rounds()->SetAnimationPlaying(true);
     pill->ChoosePill();
     EXPECT_EQ(Enemy()->KnownKillerPills(), std::vector<engine::Ref<Pill>>{other});
     EXPECT_TRUE(Enemy()->KnownSafePills().empty());
@@ -223,7 +277,7 @@ TEST_F(PillTest, ChoosePillStrikesThePillFromBothUnitsListsAndStartsNothingWhile
     EXPECT_EQ(Pills()->CurrentPills().size(), 2u);
 
     // With the flag clear it starts at once, and still strikes the lists.
-    Rounds()->SetAnimationPlaying(false);
+    Rounds()->SetAnimationPlaying(false, elsewhere);
     Player()->AddKnownKillerPill(pill);
     pill->ChoosePill();
     EXPECT_TRUE(Rounds()->AnimationPlaying());

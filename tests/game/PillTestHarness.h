@@ -29,7 +29,7 @@ namespace pilltest {
 
 inline constexpr double kFrame = 1.0 / 60.0;
 // A timing holds when it is met within one frame.
-inline constexpr double kWithinFrame = kFrame + 1e-6;
+inline constexpr double kWithinFrame = kFrame + engine::kTimeTolerance;
 
 inline engine::RuntimeOptions Options() {
     return testsupport::QuietOptions(SUGARDUEL_TEST_FIXTURES "/game/pills/content", 11);

@@ -30,7 +30,7 @@ namespace {
 using engine::Ref;
 
 constexpr double kFrame = 1.0 / 60.0;
-constexpr double kWithinFrame = kFrame + 1e-6;
+constexpr double kWithinFrame = kFrame + engine::kTimeTolerance;
 
 engine::RuntimeOptions Options() {
     return testsupport::QuietOptions(SUGARDUEL_TEST_FIXTURES "/game/popups/content", 3);
@@ -196,7 +196,7 @@ TEST_F(PopUpTest, AnAnimationHidesThePanelUntilItEnds) {
     PointAtRoot("PillA");
     ASSERT_EQ(Panelled(), pillA);
 
-    Rounds()->SetAnimationPlaying(true);
+    const AnimationHold hold = Rounds()->SetAnimationPlaying(true);
     runtime.Step();  // the pointer rests on the shown pill
     EXPECT_FALSE(Panel().activeSelf());
     EXPECT_FALSE(PopUps()->CurrentUIPopUp());
@@ -206,7 +206,7 @@ TEST_F(PopUpTest, AnAnimationHidesThePanelUntilItEnds) {
         EXPECT_FALSE(Panel().activeSelf());
     }
 
-    Rounds()->SetAnimationPlaying(false);
+    Rounds()->SetAnimationPlaying(false, hold);
     PointAtRoot("PillB");
     EXPECT_EQ(Panelled(), pillB);
 }

@@ -1,6 +1,7 @@
 // Pointer events reach the object under the pointer in the order a player produces them.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 
 #include "engine/Runtime.h"
@@ -17,13 +18,20 @@ class Recorder final : public engine::Component,
                        public engine::PointerEnterHandler,
                        public engine::PointerExitHandler,
                        public engine::PointerDownHandler,
-                       public engine::PointerUpHandler {
+                       public engine::PointerUpHandler,
+                       public engine::PointerClickHandler {
   public:
     std::vector<std::string>* log = nullptr;
+    bool destroyOnDown = false;
     void OnPointerEnter() override { log->push_back(gameObject().name() + ":enter"); }
     void OnPointerExit() override { log->push_back(gameObject().name() + ":exit"); }
-    void OnPointerDown() override { log->push_back(gameObject().name() + ":down"); }
+    void OnPointerDown() override {
+        log->push_back(gameObject().name() + ":down");
+        if (destroyOnDown)
+            engine::Runtime::Current().world().Destroy(gameObject());
+    }
     void OnPointerUp() override { log->push_back(gameObject().name() + ":up"); }
+    void OnPointerClick() override { log->push_back(gameObject().name() + ":click"); }
 };
 
 class Thrower final : public engine::Component, public engine::PointerEnterHandler {
@@ -94,6 +102,84 @@ TEST_F(Fixture, HoverPressReleaseAndLeaveArriveInOrder) {
 
     EXPECT_EQ(log, (std::vector<std::string>{"A:enter", "A:down", "A:exit", "B:enter", "B:up",
                                              "B:exit"}));
+}
+
+// A click is a press and a release over one object with the pointer never off it between.
+TEST_F(Fixture, AClickNeedsPressAndReleaseOverTheSameObjectWithoutLeavingIt) {
+    auto a = Make("A", 2);
+    auto b = Make("B", 3);
+    Record(*a);
+    Record(*b);
+    const auto at = [&](float x) {
+        input->MovePointer({x, 10});
+        runtime.Step();
+    };
+    const struct {
+        const char* name;
+        std::function<void()> gesture;
+        std::vector<std::string> heard;
+    } cases[] = {
+        {"pressed and released over A in one frame",
+         [&] {
+             at(250);
+             input->PressPointer();
+             input->ReleasePointer();
+             runtime.Step();
+         },
+         {"A:enter", "A:down", "A:up", "A:click"}},
+        {"pressed and released over A in two frames",
+         [&] {
+             at(250);
+             input->PressPointer();
+             runtime.Step();
+             input->ReleasePointer();
+             runtime.Step();
+         },
+         {"A:enter", "A:down", "A:up", "A:click"}},
+        {"pressed over A, dragged over B and back",
+         [&] {
+             at(250);
+             input->PressPointer();
+             runtime.Step();
+             at(350);
+             at(250);
+             input->ReleasePointer();
+             runtime.Step();
+         },
+         {"A:enter", "A:down", "A:exit", "B:enter", "B:exit", "A:enter", "A:up"}},
+        {"pressed over nothing, released over A",
+         [&] {
+             at(950);
+             input->PressPointer();
+             runtime.Step();
+             at(250);
+             input->ReleasePointer();
+             runtime.Step();
+         },
+         {"A:enter", "A:up"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        at(950);
+        log.clear();
+        c.gesture();
+        EXPECT_EQ(log, c.heard);
+    }
+}
+
+// An object destroyed by a press keeps its collider until the frame ends, but a second press
+// in that frame does not reach it.
+TEST_F(Fixture, AnObjectDestroyedThisFrameHearsNothingMore) {
+    auto a = Make("A", 2);
+    Record(*a);
+    a->GetComponent<Recorder>()->destroyOnDown = true;
+    input->MovePointer({250, 10});
+    for (int i = 0; i < 2; ++i) {
+        input->PressPointer();
+        input->ReleasePointer();
+    }
+    runtime.Step();
+    EXPECT_EQ(log, (std::vector<std::string>{"A:enter", "A:down"}));
 }
 
 TEST_F(Fixture, AUiControlInFrontTakesThePressAndHidesTheScene) {
@@ -167,6 +253,31 @@ TEST_F(Fixture, KeysLastOneFrameAndALockedCursorSitsAtTheCentre) {
     EXPECT_EQ(engine::Input::mousePosition(), glm::vec2(640, 360));
     engine::Cursor::SetLockState(engine::CursorLockMode::None);
     EXPECT_EQ(engine::Input::mousePosition(), glm::vec2(10, 20));
+}
+
+// A locked cursor is hidden from the world, which hears nothing, while the UI controls still
+// get the real pointer.
+TEST_F(Fixture, ALockedCursorLeavesTheWorldButStillReachesTheUi) {
+    auto a = Make("A", 2);
+    auto centre = Make("Centre", 6);  // under the screen centre
+    Record(*a);
+    Record(*centre);
+    input->MovePointer({250, 10});
+    runtime.Step();
+    engine::Cursor::SetLockState(engine::CursorLockMode::Locked);
+    runtime.Step();
+    input->PressPointer();
+    input->ReleasePointer();
+    runtime.Step();
+    EXPECT_EQ(log, (std::vector<std::string>{"A:enter", "A:exit"}));
+
+    input->MovePointer({50, 10});
+    input->PressPointer();
+    input->ReleasePointer();
+    runtime.Step();
+    EXPECT_EQ(uiDowns, 1);
+    EXPECT_EQ(uiUps, 2);  // the UI hears every release
+    EXPECT_TRUE(input->pointerOverUi());
 }
 
 }  // namespace

@@ -1,0 +1,182 @@
+#include "app/CommandLine.h"
+
+#include <gtest/gtest.h>
+
+#include <string_view>
+#include <vector>
+
+namespace {
+
+using app::CommandLine;
+using app::ParseCommandLine;
+
+app::ParseResult Parse(const std::vector<std::string_view>& args) {
+    return ParseCommandLine(std::span<const std::string_view>(args));
+}
+
+CommandLine With(void (*set)(CommandLine&)) {
+    CommandLine expected;
+    set(expected);
+    return expected;
+}
+
+void ExpectSame(const CommandLine& actual, const CommandLine& expected) {
+    EXPECT_EQ(actual.headless, expected.headless);
+    EXPECT_EQ(actual.scene, expected.scene);
+    EXPECT_EQ(actual.seed, expected.seed);
+    EXPECT_EQ(actual.dataDir, expected.dataDir);
+    EXPECT_EQ(actual.contentDir, expected.contentDir);
+    EXPECT_EQ(actual.frames, expected.frames);
+    EXPECT_EQ(actual.quitAfter, expected.quitAfter);
+    EXPECT_EQ(actual.matches, expected.matches);
+    EXPECT_EQ(actual.channel, expected.channel);
+    EXPECT_EQ(actual.rewards, expected.rewards);
+    EXPECT_EQ(actual.debugKeys, expected.debugKeys);
+    EXPECT_EQ(actual.help, expected.help);
+}
+
+struct GoodCase {
+    std::vector<std::string_view> args;
+    CommandLine expected;
+};
+
+TEST(CommandLineTest, GoodCommandLinesYieldTheirValues) {
+    const std::vector<GoodCase> cases{
+        {{}, CommandLine{}},
+        {{"--headless"}, With([](CommandLine& c) { c.headless = true; })},
+        {{"--scene", "Duel"}, With([](CommandLine& c) { c.scene = "Duel"; })},
+        {{"--scene=Main Menu"}, With([](CommandLine& c) { c.scene = "Main Menu"; })},
+        {{"--seed", "0"}, With([](CommandLine& c) { c.seed = 0u; })},
+        {{"--seed=4294967295"}, With([](CommandLine& c) { c.seed = 4294967295u; })},
+        {{"--data-dir", "/tmp/save"}, With([](CommandLine& c) { c.dataDir = "/tmp/save"; })},
+        {{"--content-dir=content"}, With([](CommandLine& c) { c.contentDir = "content"; })},
+        {{"--frames", "1"}, With([](CommandLine& c) { c.frames = 1; })},
+        {{"--frames=9223372036854775807"},
+         With([](CommandLine& c) { c.frames = 9223372036854775807; })},
+        {{"--quit-after", "2.5"}, With([](CommandLine& c) { c.quitAfter = 2.5; })},
+        {{"--quit-after=1e-3"}, With([](CommandLine& c) { c.quitAfter = 0.001; })},
+        {{"--matches", "20"}, With([](CommandLine& c) { c.matches = 20; })},
+        {{"--debug-keys"}, With([](CommandLine& c) { c.debugKeys = true; })},
+        {{"--rewards", "--channel", "oppo"}, With([](CommandLine& c) {
+             c.rewards = true;
+             c.channel = "oppo";
+         })},
+        // A value may itself contain '=' and start with a single dash.
+        {{"--scene", "a=b"}, With([](CommandLine& c) { c.scene = "a=b"; })},
+        {{"--scene=-x"}, With([](CommandLine& c) { c.scene = "-x"; })},
+        {{"--headless", "--seed", "7", "--frames=3", "--scene", "Duel", "--quit-after", "10"},
+         With([](CommandLine& c) {
+             c.headless = true;
+             c.seed = 7u;
+             c.frames = 3;
+             c.scene = "Duel";
+             c.quitAfter = 10.0;
+         })},
+    };
+    for (const GoodCase& good : cases) {
+        SCOPED_TRACE(::testing::PrintToString(good.args));
+        const app::ParseResult result = Parse(good.args);
+        ASSERT_TRUE(result.commandLine.has_value()) << result.error;
+        EXPECT_EQ(result.error, "");
+        ExpectSame(*result.commandLine, good.expected);
+    }
+}
+
+struct BadCase {
+    std::vector<std::string_view> args;
+    std::string_view fragment;
+};
+
+TEST(CommandLineTest, BadCommandLinesNameTheFlagAndTheFault) {
+    const std::vector<BadCase> cases{
+        {{"--windowed"}, "--windowed: unknown flag"},
+        {{"--windowed=1"}, "--windowed: unknown flag"},
+        {{"-x"}, "-x: unknown flag"},
+        {{"--"}, "--: unknown flag"},
+        {{"Duel"}, "unexpected argument 'Duel'"},
+        {{"--headless", "extra"}, "unexpected argument 'extra'"},
+        {{"--headless=yes"}, "--headless: takes no value, got 'yes'"},
+        {{"--headless="}, "--headless: takes no value"},
+        {{"--scene"}, "--scene: missing value"},
+        {{"--scene", "--headless"}, "--scene: missing value"},
+        {{"--scene="}, "--scene: expected a scene name"},
+        {{"--scene", ""}, "--scene: expected a scene name"},
+        {{"--data-dir="}, "--data-dir: expected a folder"},
+        {{"--content-dir", ""}, "--content-dir: expected a folder"},
+        {{"--frames", "abc"}, "--frames: expected a whole number of at least 1, got 'abc'"},
+        {{"--frames=12x"}, "--frames: expected a whole number of at least 1, got '12x'"},
+        {{"--frames", "0"}, "got '0'"},
+        {{"--frames", "-5"}, "--frames: expected a whole number of at least 1, got '-5'"},
+        {{"--frames", "1.5"}, "got '1.5'"},
+        {{"--frames", " 3"}, "got ' 3'"},
+        {{"--frames", "9223372036854775808"}, "--frames: expected a whole number"},
+        {{"--seed", "4294967296"}, "--seed: expected a whole number from 0 to 4294967295"},
+        {{"--seed", "-1"}, "got '-1'"},
+        {{"--seed", "+1"}, "got '+1'"},
+        {{"--seed="}, "--seed: expected a whole number"},
+        {{"--quit-after", "0"}, "--quit-after: expected a finite number of seconds above 0"},
+        {{"--quit-after", "-1"}, "got '-1'"},
+        {{"--quit-after", "nan"}, "got 'nan'"},
+        {{"--quit-after", "inf"}, "got 'inf'"},
+        {{"--quit-after", "1e999"}, "got '1e999'"},
+        {{"--quit-after", "2s"}, "got '2s'"},
+        {{"--matches", "0"}, "--matches: expected a whole number of at least 1, got '0'"},
+        {{"--matches", "two"}, "got 'two'"},
+        {{"--seed", "1", "--seed=2"}, "--seed: given more than once"},
+        {{"--headless", "--headless"}, "--headless: given more than once"},
+        {{"--debug-keys=1"}, "--debug-keys: takes no value"},
+        {{"--rewards"}, "--rewards: needs --channel NAME"},
+    };
+    for (const BadCase& bad : cases) {
+        SCOPED_TRACE(::testing::PrintToString(bad.args));
+        const app::ParseResult result = Parse(bad.args);
+        EXPECT_FALSE(result.commandLine.has_value());
+        EXPECT_NE(result.error.find(bad.fragment), std::string::npos) << result.error;
+    }
+}
+
+TEST(CommandLineTest, HelpWinsOverEveryOtherArgument) {
+    const std::vector<std::vector<std::string_view>> cases{
+        {"--help"},
+        {"-h"},
+        {"--seed", "5", "--help"},
+        {"--frames", "abc", "-h"},
+        {"--help", "--bogus", "stray"},
+        {"--scene", "--help"},
+        {"-h", "--help"},
+    };
+    for (const auto& args : cases) {
+        SCOPED_TRACE(::testing::PrintToString(args));
+        const app::ParseResult result = Parse(args);
+        ASSERT_TRUE(result.commandLine.has_value()) << result.error;
+        EXPECT_TRUE(result.commandLine->help);
+        EXPECT_EQ(result.error, "");
+    }
+    // When the rest is fine it is kept, so the caller sees everything it was given.
+    const app::ParseResult kept = Parse({"--seed", "5", "--help"});
+    ASSERT_TRUE(kept.commandLine.has_value());
+    EXPECT_EQ(kept.commandLine->seed, 5u);
+}
+
+TEST(CommandLineTest, ArgvFormSkipsTheProgramName) {
+    const char* const argv[] = {"sugarduel", "--headless", "--frames", "2"};
+    const app::ParseResult result = ParseCommandLine(4, argv);
+    ASSERT_TRUE(result.commandLine.has_value()) << result.error;
+    EXPECT_TRUE(result.commandLine->headless);
+    EXPECT_EQ(result.commandLine->frames, 2);
+
+    const char* const onlyName[] = {"sugarduel"};
+    EXPECT_TRUE(ParseCommandLine(1, onlyName).commandLine.has_value());
+}
+
+TEST(CommandLineTest, UsageNamesTheProgramAndEveryFlag) {
+    const std::string usage = app::Usage("sugarduel");
+    EXPECT_NE(usage.find("sugarduel"), std::string::npos);
+    for (const std::string_view flag :
+         {"--headless", "--scene NAME", "--seed N", "--data-dir DIR", "--content-dir DIR",
+          "--frames N", "--quit-after S", "--matches N", "-h, --help"}) {
+        EXPECT_NE(usage.find(flag), std::string::npos) << flag;
+    }
+}
+
+}  // namespace

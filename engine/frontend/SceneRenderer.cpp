@@ -148,7 +148,9 @@ SceneRenderer::LitVariant* SceneRenderer::Variant(int flags) {
     if (flags & kRoom)
         defines += "#define ROOM\n";
     auto program = std::make_unique<GlProgram>();
-    if (!program->Build(defines + shaders::kLitVertex, defines + shaders::kLitFragment,
+    if (!program->Build(defines + shaders::kLightFunctions + shaders::kLitVertex,
+                        defines + shaders::kLitFragmentPrecision + shaders::kLightFunctions +
+                            shaders::kLitFragment,
                         variantError_))
         return nullptr;
     const auto& p = *program;

@@ -3,10 +3,11 @@
 // the lit pass (a key light, spot or directional, with soft shadows, a fill light, sky/ground
 // ambient, emission, and the procedural veins the patients' materials grow). Both come in
 // variants, chosen by defines put after the version line: SKINNED moves the vertices by bones,
-// TEXTURED samples the main texture, VEINS draws the veins, ROOM shades the room's walls and
-// floor without shadows or shine (they take none to speak of, and cover much of the screen). The software renderer runs both
-// sides of every branch, so what a draw does not need is left out of its program instead of
-// branched around; a spot and a directional light share one formula for the same reason.
+// TEXTURED samples the main texture, VEINS draws the veins, ROOM lights the room's walls and
+// floor by their corners, without shadows or shine (they take none to speak of, and cover much
+// of the screen). The software renderer runs both sides of every branch, so what a draw does
+// not need is left out of its program instead of branched around; a spot and a directional
+// light share one formula for the same reason.
 namespace engine::frontend::shaders {
 
 // The most bones a skinned mesh is drawn with (the loader refuses more).
@@ -37,6 +38,37 @@ precision mediump float;
 void main() {}
 )";
 
+// The key light's, the fill's and the sky's diffuse light on a surface; the spot's reach.
+inline constexpr const char* kLightFunctions = R"(
+uniform vec3 uToLight;      // a directional light's direction (towards it)
+uniform vec3 uLightPosition;
+uniform float uLocal;       // 1 for a spot light at uLightPosition, 0 for a directional one
+uniform vec3 uSpotDirection;
+uniform vec3 uSpotCone;     // cosine of the outer and the inner half angle, 1 / range^2
+uniform vec3 uLightColor;
+uniform vec3 uFillDirection;  // the way the fill light travels
+uniform vec3 uFillColor;
+uniform vec3 uSkyColor;
+uniform vec3 uGroundColor;
+
+vec3 ToLight(vec3 world) {
+    return normalize(mix(uToLight, uLightPosition - world, uLocal));
+}
+float Reach(vec3 world, vec3 toLight) {
+    vec3 offset = uLightPosition - world;
+    float fade = clamp(1.0 - dot(offset, offset) * uSpotCone.z, 0.0, 1.0);
+    float cone = smoothstep(uSpotCone.x, uSpotCone.y, dot(-toLight, uSpotDirection));
+    return mix(1.0, fade * fade * cone, uLocal);
+}
+// The light arriving, the key's part lessened by its shadow and reach.
+vec3 Diffuse(vec3 n, vec3 toLight, float shadow) {
+    float key = max(dot(n, toLight), 0.0) * shadow;
+    float fill = max(dot(n, -uFillDirection), 0.0);
+    vec3 ambient = mix(uGroundColor, uSkyColor, n.y * 0.5 + 0.5);
+    return ambient + uLightColor * key + uFillColor * fill;
+}
+)";
+
 inline constexpr const char* kLitVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -57,6 +89,9 @@ out vec2 vUv;
 out vec4 vColor;
 out vec3 vObject;
 out vec4 vLight;
+#ifdef ROOM
+out vec3 vDiffuse;
+#endif
 void main() {
 #ifdef SKINNED
     mat4 skin = uBones[int(aJoints.x)] * aWeights.x + uBones[int(aJoints.y)] * aWeights.y +
@@ -72,15 +107,26 @@ void main() {
     vColor = aColor;
     vObject = aPosition;
     vLight = uLightViewProjection * world;
+#ifdef ROOM
+    // Big flat walls: the light changes slowly across them, their corners are enough.
+    vec3 n = normalize(vNormal);
+    vec3 toLight = ToLight(world.xyz);
+    vDiffuse = Diffuse(n, toLight, Reach(world.xyz, toLight));
+#endif
     gl_Position = uViewProjection * world;
 }
 )";
 
 inline constexpr const char* kVersion = "#version 300 es\n";
 
-inline constexpr const char* kLitFragment = R"(
+// Comes first in the lit fragment stage, before the light functions: the uniforms the two
+// stages share are declared at one precision.
+inline constexpr const char* kLitFragmentPrecision = R"(
 precision highp float;
 precision highp sampler2DShadow;
+)";
+
+inline constexpr const char* kLitFragment = R"(
 in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUv;
@@ -94,18 +140,11 @@ uniform vec3 uEmission;
 uniform vec2 uSpecular;     // strength, shininess
 uniform sampler2D uTexture;
 uniform sampler2DShadow uShadowMap;
-uniform vec3 uToLight;      // a directional light's direction (towards it)
-uniform vec3 uLightPosition;
-uniform float uLocal;       // 1 for a spot light at uLightPosition, 0 for a directional one
-uniform vec3 uSpotDirection;
-uniform vec3 uSpotCone;     // cosine of the outer and the inner half angle, 1 / range^2
 uniform vec2 uShadowBias;   // constant, and more on surfaces turned from the light
-uniform vec3 uLightColor;
-uniform vec3 uFillDirection;  // the way the fill light travels
-uniform vec3 uFillColor;
-uniform vec3 uSkyColor;
-uniform vec3 uGroundColor;
 uniform vec3 uCameraPosition;
+#ifdef ROOM
+in vec3 vDiffuse;
+#endif
 #ifdef VEINS
 uniform float uVeins;       // _DetailAlbedoMapScale
 uniform float uVeinBumps;   // _DetailNormalMapScale
@@ -158,28 +197,16 @@ void main() {
     }
 #endif
 
-    vec3 offset = uLightPosition - vWorld;
-    vec3 toLight = normalize(mix(uToLight, offset, uLocal));
-    float fade = clamp(1.0 - dot(offset, offset) * uSpotCone.z, 0.0, 1.0);
-    float cone = smoothstep(uSpotCone.x, uSpotCone.y, dot(-toLight, uSpotDirection));
-    float reach = mix(1.0, fade * fade * cone, uLocal);
 #ifdef ROOM
-    float shadow = reach;  // walls and floor: no shadow of their own to look up, no shine
+    // Walls and floor: no shadow of their own to look up, no shine.
+    vec3 lit = albedo.rgb * vDiffuse + uEmission;
 #else
-    float shadow = Shadow(n, toLight) * reach;
-#endif
-    float key = max(dot(n, toLight), 0.0) * shadow;
-    float fill = max(dot(n, -uFillDirection), 0.0);
-    vec3 ambient = mix(uGroundColor, uSkyColor, n.y * 0.5 + 0.5);
-    vec3 view = normalize(uCameraPosition - vWorld);
-    vec3 halfway = normalize(toLight + view);
-#ifdef ROOM
-    float specular = 0.0;
-#else
+    vec3 toLight = ToLight(vWorld);
+    float shadow = Shadow(n, toLight) * Reach(vWorld, toLight);
+    vec3 halfway = normalize(toLight + normalize(uCameraPosition - vWorld));
     float specular = pow(max(dot(n, halfway), 0.0), uSpecular.y) * uSpecular.x * shadow;
+    vec3 lit = albedo.rgb * Diffuse(n, toLight, shadow) + uLightColor * specular + uEmission;
 #endif
-    vec3 lit = albedo.rgb * (ambient + uLightColor * key + uFillColor * fill) +
-               uLightColor * specular + uEmission;
     outColor = vec4(lit, albedo.a);
 }
 )";

@@ -30,6 +30,9 @@ void World::Commit(std::vector<std::unique_ptr<GameObject>> objects, int sceneHa
     for (auto& object : objects) {
         object->world_ = this;
         object->sceneHandle_ = sceneHandle;
+        object->order_ = ++objectOrder_;
+        for (auto& component : object->components_)
+            index_.Add(*component);
         // A root of the batch is an object whose parent is not in the batch.
         Transform* parent = object->transform().parent();
         if (!parent || !inBatch.count(parent))
@@ -97,7 +100,7 @@ void World::SetActive(GameObject& object, bool active) {
     if (object.activeSelf_ == active)
         return;
     const bool wasActive = object.activeInHierarchy();
-    object.activeSelf_ = active;
+    object.SetActiveSelf(active);
     const bool nowActive = object.activeInHierarchy();
     if (!wasActive && nowActive) {
         ActivateTree(object);
@@ -198,32 +201,27 @@ void World::RunStarts() {
 }
 
 template <class Hook>
-void World::RunPhase(const char* name, Hook hook) {
-    const std::size_t count = objects_.size();
+void World::RunPhase(PhaseHook phase, const char* name, Hook hook) {
+    // Components that join during the phase have not started, so they would be passed over.
+    const auto& components = index_.BeginPhase(phase);
+    const std::size_t count = components.size();
     for (std::size_t i = 0; i < count; ++i) {
-        GameObject& object = *objects_[i];
-        if (!object.activeInHierarchy())
+        Component* c = components[i];
+        if (!c || !c->enabled_ || !c->started_ || !c->gameObject_->activeInHierarchy())
             continue;
-        const auto& components = object.components();
-        for (std::size_t j = 0; j < components.size(); ++j) {
-            Component& c = *components[j];
-            if (!c.enabled_ || !c.started_)
-                continue;
-            Call(c, name, hook);
-            if (!object.activeInHierarchy())
-                break;
-        }
+        Call(*c, name, hook);
     }
+    index_.EndPhase(phase);
 }
 
 void World::RunFixedUpdate() {
-    RunPhase("FixedUpdate", &Component::FixedUpdate);
+    RunPhase(PhaseHook::FixedUpdate, "FixedUpdate", &Component::FixedUpdate);
 }
 void World::RunUpdate() {
-    RunPhase("Update", &Component::Update);
+    RunPhase(PhaseHook::Update, "Update", &Component::Update);
 }
 void World::RunLateUpdate() {
-    RunPhase("LateUpdate", &Component::LateUpdate);
+    RunPhase(PhaseHook::LateUpdate, "LateUpdate", &Component::LateUpdate);
 }
 
 void World::EndOfFrame() {
@@ -274,6 +272,7 @@ void World::DestroyComponentNow(Component& component) {
     scheduler_.StopAll(component);
     if (component.awoken_)
         Call(component, "OnDestroy", &Component::OnDestroy);
+    index_.Remove(component);
     component.MarkDestroyed();
     auto& list = component.gameObject().components_;
     for (auto it = list.begin(); it != list.end(); ++it) {
@@ -319,6 +318,7 @@ void World::DestroyNow(GameObject& object) {
     for (GameObject* o : subtree) {
         for (auto& c : o->components_) {
             scheduler_.StopAll(*c);
+            index_.Remove(*c);
             c->MarkDestroyed();
         }
         o->MarkDestroyed();

@@ -19,6 +19,9 @@ namespace engine {
 class GameObject;
 class Transform;
 class Fields;
+class Component;
+template <class T>
+T* ComponentAs(Component& component);
 
 class Component : public Object {
   public:
@@ -66,12 +69,19 @@ class Component : public Object {
     // hook propagates to the caller's guard.
     bool InvokeHook(std::string_view name, const std::string& argument = {});
 
+  protected:
+    // For a field that shapes the world as others see it (a UI rectangle, a canvas's order):
+    // what was worked out from the world is worked out again.
+    void NoteStructureChange();
+
   private:
     friend class GameObject;
     friend class World;
     friend class Scheduler;
     friend class FileBuilder;
     friend class ComponentIndex;
+    template <class T>
+    friend T* ComponentAs(Component& component);
 
     void LacksHook(PhaseHook hook) { missingHooks_ |= static_cast<std::uint8_t>(hook); }
 

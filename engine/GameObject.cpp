@@ -35,6 +35,18 @@ GameObject& GameObject::child(std::size_t index) const {
     return transform_->children()[index]->gameObject();
 }
 
+void GameObject::SetName(std::string name) {
+    if (world_ && name != name_)
+        world_->NoteStructureChange();
+    name_ = std::move(name);
+}
+
+void GameObject::SetTag(std::string tag) {
+    if (world_ && tag != tag_)
+        world_->NoteStructureChange();
+    tag_ = std::move(tag);
+}
+
 void GameObject::RefreshActiveInHierarchy() {
     const GameObject* parent = parentObject();
     const bool active = activeSelf_ && (!parent || parent->activeInHierarchy_);
@@ -58,6 +70,8 @@ void GameObject::SetLayer(int layer) {
         Log::Error("layer " + std::to_string(layer) + " of " + Describe() + " is outside 0 to 31");
         return;
     }
+    if (layer != layer_ && world_)
+        world_->NoteStructureChange();
     layer_ = layer;
 }
 
@@ -66,6 +80,7 @@ Component& GameObject::AddComponent(std::unique_ptr<Component> component) {
     Component& added = *component;
     components_.push_back(std::move(component));
     if (world_) {
+        world_->NoteStructureChange();
         world_->index_.Add(added);
         if (activeInHierarchy())
             world_->EnableComponent(added);

@@ -22,7 +22,7 @@ class GameObject final : public Object {
     ~GameObject() override;
 
     const std::string& name() const { return name_; }
-    void SetName(std::string name) { name_ = std::move(name); }
+    void SetName(std::string name);
     std::string Describe() const override { return "'" + name_ + "'"; }
 
     bool activeSelf() const { return activeSelf_; }
@@ -33,7 +33,7 @@ class GameObject final : public Object {
     int layer() const { return layer_; }
     void SetLayer(int layer);
     const std::string& tag() const { return tag_; }
-    void SetTag(std::string tag) { tag_ = std::move(tag); }
+    void SetTag(std::string tag);
     bool CompareTag(std::string_view tag) const { return tag_ == tag; }
 
     Transform& transform() const { return *transform_; }
@@ -80,9 +80,6 @@ class GameObject final : public Object {
     friend class FileBuilder;
     friend class ContentLoader;
     static bool IsDestroyPending(const Component& component);
-    // The component as a T, or nullptr.
-    template <class T>
-    static T* As(Component& component);
     // After a change of this object's flag or parent: it and its descendants take it up.
     void RefreshActiveInHierarchy();
     void SetActiveSelf(bool active) {
@@ -111,12 +108,17 @@ class GameObject final : public Object {
 
 namespace engine {
 
+// The component as a T, or nullptr; the cast of a dynamic_cast, without its cost in a world.
 template <class T>
-T* GameObject::As(Component& component) {
+T* ComponentAs(Component& component) {
     ComponentKind* kind = component.kind_;
     if (!kind)
         return dynamic_cast<T*>(&component);  // not in a world yet
     return kind->Is<T>(component) ? CastKnown<T>(&component) : nullptr;
+}
+template <class T>
+requires std::is_const_v<T> T* ComponentAs(const Component& component) {
+    return ComponentAs<std::remove_const_t<T>>(const_cast<Component&>(component));
 }
 
 template <class T>
@@ -124,7 +126,7 @@ Ref<T> GameObject::GetComponent() const {
     for (const auto& c : components_) {
         if (c->destroyPending_)
             continue;
-        if (auto* match = As<T>(*c))
+        if (auto* match = ComponentAs<T>(*c))
             return Ref<T>(match);
     }
     return {};
@@ -136,7 +138,7 @@ std::vector<Ref<T>> GameObject::GetComponents() const {
     for (const auto& c : components_) {
         if (c->destroyPending_)
             continue;
-        if (auto* match = As<T>(*c))
+        if (auto* match = ComponentAs<T>(*c))
             found.emplace_back(match);
     }
     return found;

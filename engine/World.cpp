@@ -23,6 +23,7 @@ World::~World() {
 }
 
 void World::Commit(std::vector<std::unique_ptr<GameObject>> objects, int sceneHandle) {
+    NoteStructureChange();
     std::vector<GameObject*> roots;
     std::unordered_set<const Transform*> inBatch;
     for (const auto& object : objects)
@@ -99,6 +100,7 @@ void World::DeactivateTree(GameObject& object, bool top) {
 void World::SetActive(GameObject& object, bool active) {
     if (object.activeSelf_ == active)
         return;
+    NoteStructureChange();
     const bool wasActive = object.activeInHierarchy();
     object.SetActiveSelf(active);
     const bool nowActive = object.activeInHierarchy();
@@ -110,6 +112,7 @@ void World::SetActive(GameObject& object, bool active) {
 }
 
 void World::OnParentChanged(GameObject& object, bool wasActive) {
+    NoteStructureChange();
     const bool nowActive = object.activeInHierarchy();
     if (!wasActive && nowActive)
         ActivateTree(object);
@@ -128,6 +131,8 @@ void World::OnParentChanged(GameObject& object, bool wasActive) {
 }
 
 void World::SetComponentEnabled(Component& component, bool enabled) {
+    if (component.enabled_ != enabled)
+        NoteStructureChange();
     component.enabled_ = enabled;
     if (!component.gameObject().activeInHierarchy())
         return;
@@ -139,6 +144,7 @@ void World::SetComponentEnabled(Component& component, bool enabled) {
 }
 
 void World::MarkDestroyPending(GameObject& object) {
+    NoteStructureChange();
     object.destroyPending_ = true;
     for (auto& c : object.components_)
         c->destroyPending_ = true;
@@ -162,6 +168,7 @@ void World::Destroy(Component& component) {
         return;
     }
     component.destroyPending_ = true;
+    NoteStructureChange();
     componentDestroyQueue_.emplace_back(&component);
 }
 
@@ -262,12 +269,14 @@ void World::EndOfFrame() {
             object->destroyPending_ = false;
             for (auto& c : object->components_)
                 c->destroyPending_ = false;
+            NoteStructureChange();
         }
     }
     FreeDestroyed();
 }
 
 void World::DestroyComponentNow(Component& component) {
+    NoteStructureChange();
     DisableComponent(component);
     scheduler_.StopAll(component);
     if (component.awoken_)
@@ -286,6 +295,7 @@ void World::DestroyComponentNow(Component& component) {
 void World::DestroyNow(GameObject& object) {
     if (object.control()->object == nullptr)
         return;
+    NoteStructureChange();
     // Depth first: the whole subtree is disabled, then told it is destroyed.
     std::vector<GameObject*> subtree;
     std::vector<GameObject*> stack{&object};

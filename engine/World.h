@@ -52,6 +52,13 @@ class World {
     const std::string& activeSceneName() const { return activeSceneName_; }
 
     const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
+
+    // Changes whenever the make-up of the world may have changed: objects or components come
+    // or go, are switched on or off, change parent, layer or name, or a component's layout
+    // changes. What is worked out from the world (the drawn widgets, the physics bodies) is
+    // kept until it does.
+    std::uint64_t structureRevision() const { return structureRevision_; }
+    void NoteStructureChange() { ++structureRevision_; }
     Scheduler& scheduler() const { return scheduler_; }
 
     // The first T in world order (objects, then components on an object) on an object that
@@ -120,6 +127,7 @@ class World {
     // Before the objects, so it outlives their components.
     mutable ComponentIndex index_;
     std::uint64_t objectOrder_ = 0;
+    std::uint64_t structureRevision_ = 0;
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<Ref<Component>> pendingStart_;
     std::vector<Ref<GameObject>> destroyQueue_;

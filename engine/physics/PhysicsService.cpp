@@ -70,7 +70,9 @@ PhysicsService* CurrentPhysics() {
 
 // ---- registration -------------------------------------------------------------------------
 
-PhysicsService::PhysicsService() : world_(std::make_unique<World>()) {}
+PhysicsService::PhysicsService(const engine::World* scene) : world_(std::make_unique<World>()) {
+    world_->scene = scene;
+}
 
 PhysicsService::~PhysicsService() {
     // Components that outlive the service must not call back into it.
@@ -82,19 +84,27 @@ PhysicsService::~PhysicsService() {
 
 void PhysicsService::Register(Collider& collider) {
     world_->colliders.push_back(&collider);
+    world_->regroup = true;
 }
 
 void PhysicsService::Unregister(Collider& collider) {
     std::erase(world_->colliders, &collider);
     world_->RemoveBodiesWith(collider);
+    world_->regroup = true;
+}
+
+void PhysicsService::ShapeChanged() {
+    world_->regroup = true;
 }
 
 void PhysicsService::Register(Rigidbody& rigidbody) {
+    world_->regroup = true;
     world_->rigidbodies.push_back(&rigidbody);
     world_->rigidbodyOn.try_emplace(&rigidbody.gameObject(), &rigidbody);
 }
 
 void PhysicsService::Unregister(Rigidbody& rigidbody) {
+    world_->regroup = true;
     std::erase(world_->rigidbodies, &rigidbody);
     const GameObject* object = &rigidbody.gameObject();
     const auto it = world_->rigidbodyOn.find(object);
@@ -180,7 +190,64 @@ PhysicsBody* PhysicsService::World::FindStatic(const Collider* collider) const {
     return it == bodyFor.end() || it->second->rigidbody ? nullptr : it->second;
 }
 
+namespace {
+std::vector<std::uint32_t> PosesOf(const std::vector<Collider*>& colliders) {
+    std::vector<std::uint32_t> poses;
+    poses.reserve(colliders.size());
+    for (const Collider* collider : colliders)
+        poses.push_back(collider->transform().poseRevision());
+    return poses;
+}
+}  // namespace
+
 void PhysicsService::World::Sync() {
+    const bool sceneChanged = !scene || sceneRevision != scene->structureRevision();
+    if (regroup || sceneChanged) {
+        Regroup();
+        regroup = false;
+        if (scene)
+            sceneRevision = scene->structureRevision();
+    } else {
+        // The same grouping: only bodies whose colliders moved may have a new shape. In the
+        // order a regrouping goes, so bodies are rebuilt in the same order either way.
+        for (Rigidbody* rigidbody : rigidbodies) {
+            if (PhysicsBody* body = FindBody(rigidbody))
+                Reshape(*body);
+        }
+        for (Collider* collider : colliders) {
+            if (PhysicsBody* body = FindStatic(collider))
+                Reshape(*body);
+        }
+    }
+    for (auto& body : bodies) {
+        ApplyMotion(*body);
+        FollowTransform(*body);
+    }
+}
+
+void PhysicsService::World::Reshape(PhysicsBody& body) {
+    bool moved = false;
+    for (std::size_t i = 0; i < body.colliders.size() && !moved; ++i)
+        moved = body.colliders[i]->transform().poseRevision() != body.colliderPoses[i];
+    if (!moved)
+        return;
+    std::vector<ShapeKey> shapes;
+    shapes.reserve(body.colliders.size());
+    for (const Collider* collider : body.colliders)
+        shapes.push_back(DescribeShape(*collider, *body.frame));
+    if (shapes == body.shapes) {
+        body.colliderPoses = PosesOf(body.colliders);
+        return;
+    }
+    Rigidbody* rigidbody = body.rigidbody;
+    std::vector<Collider*> bodyColliders = body.colliders;
+    const Transform& frame = *body.frame;
+    const bool trigger = body.trigger;
+    Remove(body);
+    Build(rigidbody, frame, std::move(bodyColliders), std::move(shapes), trigger);
+}
+
+void PhysicsService::World::Regroup() {
     // Which colliders go with which rigid body now, in the order they registered.
     std::unordered_map<const Rigidbody*, std::vector<Collider*>> attached;
     std::vector<Collider*> loose;
@@ -203,6 +270,7 @@ void PhysicsService::World::Sync() {
         if (PhysicsBody* body = FindBody(rigidbody)) {
             if (body->colliders == group && body->shapes == shapes) {
                 body->seen = true;
+                body->colliderPoses = PosesOf(group);
                 continue;
             }
             Remove(*body);
@@ -214,6 +282,7 @@ void PhysicsService::World::Sync() {
         if (PhysicsBody* body = FindStatic(collider)) {
             if (body->shapes == shapes && body->trigger == collider->isTrigger()) {
                 body->seen = true;
+                body->colliderPoses = PosesOf(body->colliders);
                 continue;
             }
             Remove(*body);
@@ -228,10 +297,6 @@ void PhysicsService::World::Sync() {
             ++i;
         }
     }
-    for (auto& body : bodies) {
-        ApplyMotion(*body);
-        FollowTransform(*body);
-    }
 }
 
 void PhysicsService::World::Build(Rigidbody* rigidbody, const Transform& frame,
@@ -243,6 +308,7 @@ void PhysicsService::World::Build(Rigidbody* rigidbody, const Transform& frame,
     body.frame = &frame;
     body.colliders = std::move(bodyColliders);
     body.shapes = std::move(shapes);
+    body.colliderPoses = PosesOf(body.colliders);
     body.trigger = trigger;
     body.seen = true;
 
@@ -308,6 +374,7 @@ void PhysicsService::World::Build(Rigidbody* rigidbody, const Transform& frame,
 }
 
 void PhysicsService::World::AddToWorld(PhysicsBody& body) {
+    ++revision;
     if (body.colliders.empty()) {
         dynamics.addRigidBody(body.object.get(), 0, 0);  // collides with nothing
     } else {
@@ -316,6 +383,7 @@ void PhysicsService::World::AddToWorld(PhysicsBody& body) {
 }
 
 void PhysicsService::World::Remove(PhysicsBody& body) {
+    ++revision;
     WakeAround(*body.object);
     dynamics.removeRigidBody(body.object.get());
     const Object* key = body.rigidbody
@@ -393,6 +461,7 @@ void PhysicsService::World::FollowTransform(PhysicsBody& body) {
 }
 
 void PhysicsService::World::Place(PhysicsBody& body, glm::vec3 position, glm::quat rotation) {
+    ++revision;
     btRigidBody& object = *body.object;
     WakeAround(object);
     // A jump, not a motion: a kinematic body carried to a far point must not sweep its
@@ -454,6 +523,7 @@ void PhysicsService::World::Step(float dt) {
     }
 
     dynamics.stepSimulation(dt, 0);  // exactly one step of dt
+    ++revision;
 
     for (auto& owned : bodies) {
         PhysicsBody& body = *owned;
@@ -473,6 +543,8 @@ void PhysicsService::World::Step(float dt) {
         // What the object reports now, so that only a later move by code counts as a teleport.
         body.syncedPosition = transform.position();
         body.syncedRotation = transform.rotation();
+        // Its shapes stay as they were: a move does not reshape them.
+        body.colliderPoses = PosesOf(body.colliders);
     }
 }
 

@@ -81,9 +81,13 @@ void LocalizationManager::setLang(const std::string& lan) {
 }
 
 std::optional<std::string> LocalizationManager::GetValue(std::string_view key) const {
+    if (const std::string* text = Find(key))
+        return *text;
+    return std::nullopt;
+}
+
+const std::string* LocalizationManager::Find(std::string_view key) const {
     const auto& texts = language == chinese ? dic1 : dic2;
     const auto found = texts.find(key);
-    if (found == texts.end())
-        return std::nullopt;
-    return found->second;
+    return found == texts.end() ? nullptr : &found->second;
 }

@@ -31,6 +31,8 @@ class LocalizationManager {
     void setLang(const std::string& lan);
     // The text of the current language (any code but "zh" reads English); none for a missing key.
     std::optional<std::string> GetValue(std::string_view key) const;
+    // The same text in place, for a reader that looks every frame; nullptr for a missing key.
+    const std::string* Find(std::string_view key) const;
 
     // Fills the two maps from the table's text.
     void LoadTable(std::string_view text);

@@ -18,7 +18,9 @@ void LocalizationText::Start() {
 
 void LocalizationText::Update() {
     const engine::Ref<engine::Text> widget = GetComponent<engine::Text>();
-    std::string entry = Entry(key);
-    if (widget->text != entry)
-        widget->text = std::move(entry);
+    // Compared in place: the text is copied only in the frame it changes.
+    const std::string* entry = LocalizationManager::GetInstance().Find(key);
+    const std::string_view wanted = entry ? std::string_view(*entry) : std::string_view();
+    if (widget->text != wanted)
+        widget->text = std::string(wanted);
 }

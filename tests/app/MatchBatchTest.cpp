@@ -17,8 +17,11 @@
 
 namespace {
 
+// A folder of the running test's own: the tests of this file may run side by side.
 std::filesystem::path FreshFolder(const std::string& name) {
-    const auto folder = std::filesystem::temp_directory_path() / ("sugarduel-batch-" + name);
+    const std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    const auto folder =
+        std::filesystem::temp_directory_path() / ("sugarduel-batch-" + test + "-" + name);
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
     return folder;

@@ -418,9 +418,12 @@ void PhysicsService::World::ApplyMotion(PhysicsBody& body) {
         if (object.isInWorld())
             dynamics.removeRigidBody(&object);
         if (kinematic) {
-            object.setCollisionFlags(object.getCollisionFlags() |
-                                     btCollisionObject::CF_KINEMATIC_OBJECT);
             object.setMassProps(0.0f, btVector3(0, 0, 0));
+            // No mass files the body as static, and Bullet never puts a static body back to
+            // sleep once it is woken: a kinematic body is looked after like a moving one.
+            object.setCollisionFlags(
+                (object.getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT) &
+                ~btCollisionObject::CF_STATIC_OBJECT);
             object.setLinearVelocity(btVector3(0, 0, 0));
             object.setAngularVelocity(btVector3(0, 0, 0));
             // A held body may doze like any other; awake, it would keep waking what it touches.
@@ -522,6 +525,12 @@ void PhysicsService::World::Step(float dt) {
         rigidbody->wakeRequested_ = false;
     }
 
+    // A world asleep stays as it is: the step is left out (it would change nothing).
+    const bool anyAwake = std::any_of(bodies.begin(), bodies.end(), [](const auto& b) {
+        return b->rigidbody && b->object->isActive();
+    });
+    if (!anyAwake)
+        return;
     dynamics.stepSimulation(dt, 0);  // exactly one step of dt
     ++revision;
 

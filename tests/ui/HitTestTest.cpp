@@ -106,6 +106,18 @@ TEST(UiHitTest, SkipsWhatIsNotDrawnOrIgnoresThePointer) {
          [](HitScene& t) { t.At("Panel").AddComponent<engine::Canvas>().SetEnabled(false); },
          {160, 160},
          "Back"},
+        {"moved away",
+         [](HitScene& t) {
+             t.On<engine::UIRect>("Icon").SetAnchoredPosition({500, 500});
+         },
+         {160, 160},
+         "Panel"},
+        {"grown over",
+         [](HitScene& t) {
+             t.On<engine::UIRect>("Later").SetSizeDelta({400, 400});
+         },
+         {620, 200},
+         "Later"},
         {"a nested canvas's order does not lift it",
          [](HitScene& t) { t.At("Panel").AddComponent<engine::Canvas>().SetSortingOrder(100); },
          {220, 220},
@@ -114,9 +126,19 @@ TEST(UiHitTest, SkipsWhatIsNotDrawnOrIgnoresThePointer) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         HitScene scene;
+        scene.HitName(c.point);  // an answer the UI keeps until something changes
         c.change(scene);
         EXPECT_EQ(scene.HitName(c.point), c.expected);
     }
+}
+
+TEST(UiHitTest, FollowsTheScreenSize) {
+    HitScene scene;
+    scene.On<engine::Canvas>("High").SetReferenceResolution({1280, 720});
+    EXPECT_EQ(scene.HitName({220, 220}), "Popup");
+    scene.runtime.screen() = {640, 360};  // the high canvas at half size
+    EXPECT_EQ(scene.HitName({220, 220}), "Icon");
+    EXPECT_EQ(scene.HitName({120, 120}), "Popup");
 }
 
 TEST(UiHitTest, DrawsCanvasesBySortingOrderThenHierarchy) {

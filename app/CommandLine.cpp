@@ -126,6 +126,20 @@ constexpr std::array kFlags{
             cl.channel = std::string(value);
             return std::string();
         }},
+    FlagSpec{"--rewards", "", "",
+             "with --channel: the host offers rewarded videos and orders, so the reward prompt "
+             "and the title's reward and order controls show",
+             [](CommandLine& cl, std::string_view) {
+                 cl.rewards = true;
+                 return std::string();
+             }},
+    FlagSpec{"--debug-keys", "", "",
+             "let the testing keys act: K and L take a health point from the opponent or the "
+             "player, Backspace restarts the scene, Delete erases the stored settings",
+             [](CommandLine& cl, std::string_view) {
+                 cl.debugKeys = true;
+                 return std::string();
+             }},
     FlagSpec{"--size", "", "WxH", "open the window W by H pixels (default 1280x720)",
              [](CommandLine& cl, std::string_view value) {
                  const std::size_t x = value.find('x');
@@ -281,6 +295,9 @@ ParseResult ParseAll(std::span<const std::string_view> args) {
     } else if (*commandLine.matches - 1 > kLastMatchNumber - commandLine.firstMatch.value_or(1)) {
         return Fail("--matches: the last match's number would pass 1e15");
     }
+    // Rewards are the host's to offer, and only a channel run has a host to ask.
+    if (commandLine.rewards && !commandLine.channel)
+        return Fail("--rewards: needs --channel NAME");
     return ParseResult{commandLine, {}};
 }
 

@@ -14,6 +14,7 @@
 #include "app/PlayerBot.h"
 #include "engine/Runtime.h"
 #include "game/GameTypes.h"
+#include "game/Scripts/DebugKeys.h"
 
 namespace app {
 
@@ -61,6 +62,8 @@ int RunGame(const CommandLine& commandLine, std::ostream& out,
     if (!limited && !window)
         out << "sugarduel: running in real time until the game quits (Ctrl+C stops it)\n";
 
+    if (commandLine.debugKeys)
+        game::AllowDebugKeys(runtime);
     if (commandLine.autoplay) {
         runtime.AddService(std::make_unique<PlayerBot>(runtime, commandLine.seed.value_or(1)));
     }
@@ -79,6 +82,8 @@ int RunGame(const CommandLine& commandLine, std::ostream& out,
     // The bridge comes with the first scene and is read from the first frame on.
     if (commandLine.channel && !UseChannel(*commandLine.channel))
         out << "sugarduel: --channel: the first scene has no host bridge\n";
+    if (commandLine.rewards && !OfferRewards(runtime))
+        out << "sugarduel: --rewards: the first scene has no host bridge\n";
 
     // With a limit the frames run as fast as they can; without one they keep to the clock.
     const auto frame = std::chrono::duration<double>(runtime.options().frameDelta);

@@ -16,6 +16,7 @@
 #include "app/PlayerBot.h"
 #include "engine/Runtime.h"
 #include "game/GameTypes.h"
+#include "game/Scripts/DebugKeys.h"
 
 namespace app {
 
@@ -78,6 +79,8 @@ MatchRecord PlayOneMatch(const CommandLine& commandLine, std::uint32_t seed, std
     options.echoLog = false;  // the log is kept; a failed match reports its last lines
     engine::Runtime runtime(options);
     game::RegisterGameTypes(runtime);
+    if (commandLine.debugKeys)
+        game::AllowDebugKeys(runtime);
     if (commandLine.autoplay)
         runtime.AddService(std::make_unique<PlayerBot>(runtime, matchSeed));
     RandomPlayWatch randomPlay;
@@ -96,6 +99,8 @@ MatchRecord PlayOneMatch(const CommandLine& commandLine, std::uint32_t seed, std
     } else {
         if (commandLine.channel)
             record.noHostBridge = !UseChannel(*commandLine.channel);
+        if (commandLine.rewards)
+            record.noHostBridge = !OfferRewards(runtime) || record.noHostBridge;
         record.exitCode = PlayMatches(runtime, 1, record.tally, report, kMatchTimeLimitSeconds,
                                       randomPlay, number);
         // The random player may quit the game (the title's exit control): in a run of
@@ -158,7 +163,7 @@ int RunMatchBatch(const CommandLine& commandLine, std::ostream& out, std::ostrea
     run.take = [&](const MatchRecord& record) {
         if (record.noHostBridge && !noBridgeTold) {
             progress.Erase();
-            err << "sugarduel: --channel: the first scene has no host bridge\n";
+            err << "sugarduel: --channel, --rewards: the first scene has no host bridge\n";
             noBridgeTold = true;
         }
         if (record.exitCode != 0) {

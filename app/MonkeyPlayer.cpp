@@ -149,8 +149,10 @@ void MonkeyPlayer::Plan(double now) {
         add(0.0, Step::Move, point);
         add(frames(2, 20), Step::Move, PickPoint());
     } else {
-        static constexpr engine::Key kKeys[] = {engine::Key::Escape, engine::Key::Space,
-                                                engine::Key::Return};
+        // The testing keys too: without --debug-keys they must do nothing.
+        static constexpr engine::Key kKeys[] = {
+            engine::Key::Escape, engine::Key::Space,  engine::Key::Return,   engine::Key::K,
+            engine::Key::L,      engine::Key::Delete, engine::Key::Backspace};
         Step key{now, Step::KeyPress};
         key.key = kKeys[random_.Range(0, static_cast<int>(std::size(kKeys)))];
         steps_.push_back(key);

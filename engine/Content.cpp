@@ -159,8 +159,17 @@ class FileBuilder final : public FieldContext {
     std::shared_ptr<Asset> LoadAsset(std::string_view path, const std::string& pointer) override {
         auto asset = loader_.resources_.LoadAsset(path);
         if (!asset)
-            throw ContentError(pointer, "dangling reference: no asset '" + std::string(path) + "'");
+            ReportFault(pointer, "dangling reference: no asset '" + std::string(path) + "'");
         return asset;
+    }
+
+    // Told in terms of this file, through the template copies the field sits in.
+    void ReportFault(const std::string& pointer, const std::string& message) override {
+        ContentError fault(pointer, message);
+        for (const Scope* s = currentScope_; s && s->outer; s = s->outer)
+            fault = InPlacedCopy(*s, fault);
+        Log::Error(file_ + ": " + (fault.pointer().empty() ? "/" : fault.pointer()) + ": " +
+                   fault.what() + "; the field is left empty");
     }
 
   private:
@@ -472,18 +481,18 @@ const nlohmann::json* ContentLoader::LoadTemplateJson(std::string_view name, std
 }
 
 std::optional<ContentLoader::Built> ContentLoader::BuildScene(std::string_view name) {
+    const std::string refused = "scene '" + std::string(name) + "' was not loaded: ";
     if (!HasScene(name)) {
-        Log::Error("scene '" + std::string(name) + "' not found (" + ScenePath(name).string() +
-                   ")");
+        Log::Error(refused + "not found (" + ScenePath(name).string() + ")");
         return std::nullopt;
     }
     std::string error;
     const auto document = ReadJson(ScenePath(name), error);
     if (!document) {
-        Log::Error(error);
+        Log::Error(refused + error);
         return std::nullopt;
     }
-    return Build(*document, ScenePath(name), false, "");
+    return Build(*document, ScenePath(name), false, "", refused);
 }
 
 std::optional<ContentLoader::Built> ContentLoader::BuildTemplate(std::string_view name) {
@@ -495,7 +504,7 @@ std::optional<ContentLoader::Built> ContentLoader::BuildTemplate(std::string_vie
                        : TemplatePath(name).string() + ": " + error);
         return std::nullopt;
     }
-    auto built = Build(*document, TemplatePath(name), true, std::string(name));
+    auto built = Build(*document, TemplatePath(name), true, std::string(name), "");
     if (built && !built->empty())
         built->front()->templateName_ = std::string(name);
     return built;
@@ -504,7 +513,8 @@ std::optional<ContentLoader::Built> ContentLoader::BuildTemplate(std::string_vie
 std::optional<ContentLoader::Built> ContentLoader::Build(const nlohmann::json& document,
                                                          const std::filesystem::path& file,
                                                          bool isTemplate,
-                                                         const std::string& templateName) {
+                                                         const std::string& templateName,
+                                                         const std::string& refusal) {
     FileBuilder builder(*this, file.string());
     try {
         if (isTemplate) {
@@ -514,8 +524,8 @@ std::optional<ContentLoader::Built> ContentLoader::Build(const nlohmann::json& d
         }
     } catch (const ContentError& e) {
         // Nothing of a bad file reaches the scene: the half-built objects go with the builder.
-        Log::Error(file.string() + ": " + (e.pointer().empty() ? "/" : e.pointer()) + ": " +
-                   e.what());
+        Log::Error(refusal + file.string() + ": " + (e.pointer().empty() ? "/" : e.pointer()) +
+                   ": " + e.what());
         return std::nullopt;
     }
     return std::move(builder.built);

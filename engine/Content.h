@@ -8,7 +8,9 @@
 // References: an object or its component by path from the file's root ("HUD/Reward1";
 // in a template "" is the template's root), a component of a named class
 // {"object": "HUD", "component": "VelUIMgr"}, a template by its name, an asset by its path
-// in the resource store. null is none.
+// in the resource store. null is none. An asset that is missing, or of another kind, costs only
+// its field (an error line names the file and the field, and the field is none); any other
+// fault refuses the whole file.
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -83,7 +85,13 @@ class FieldContext {
                                       const std::type_info* componentType,
                                       std::function<bool(Component&)> matches) = 0;
     virtual bool HasTemplate(std::string_view name) const = 0;
+    // The asset at a store path; none when there is none (reported through ReportFault).
     virtual std::shared_ptr<Asset> LoadAsset(std::string_view path, const std::string& pointer) = 0;
+    // A fault that costs one field only (a missing clip or picture): the field stays none and
+    // the rest of the file is built. By default a context refuses the file instead.
+    virtual void ReportFault(const std::string& pointer, const std::string& message) {
+        throw ContentError(pointer, message);
+    }
 };
 
 class Fields {
@@ -244,11 +252,16 @@ void Fields::ReadValue(const nlohmann::json& value, const std::string& pointer, 
         }
         if (!value.is_string())
             WrongType(pointer, "an asset path", value);
+        out = nullptr;
         auto asset = context_.LoadAsset(value.get<std::string>(), pointer);
+        if (!asset)
+            return;
         auto typed = std::dynamic_pointer_cast<Target>(asset);
-        if (!typed)
-            throw ContentError(pointer, "asset '" + value.get<std::string>() + "' is not a " +
-                                            ShortTypeName<Target>());
+        if (!typed) {
+            context_.ReportFault(pointer, "asset '" + value.get<std::string>() + "' is not a " +
+                                              ShortTypeName<Target>());
+            return;
+        }
         out = std::move(typed);
     } else if constexpr (requires(T & t, Fields & f) { t.Read(f); }) {
         if (!value.is_object())
@@ -286,7 +299,8 @@ class ContentLoader {
 
     using Built = std::vector<std::unique_ptr<GameObject>>;
 
-    // content/scenes/<name>.json; none (after an error log line) when the file is bad.
+    // content/scenes/<name>.json; none when the file is bad, after one error line that starts
+    // "scene '<name>' was not loaded: " and names the file and the fault.
     std::optional<Built> BuildScene(std::string_view name);
     // content/templates/<name>.json; the root comes first in the result.
     std::optional<Built> BuildTemplate(std::string_view name);
@@ -299,8 +313,10 @@ class ContentLoader {
 
   private:
     const nlohmann::json* LoadTemplateJson(std::string_view name, std::string& error);
+    // refusal starts the error line of a file that cannot be built.
     std::optional<Built> Build(const nlohmann::json& document, const std::filesystem::path& file,
-                               bool isTemplate, const std::string& templateName);
+                               bool isTemplate, const std::string& templateName,
+                               const std::string& refusal);
 
     friend class FileBuilder;
     std::filesystem::path contentDir_;

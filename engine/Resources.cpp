@@ -61,8 +61,8 @@ std::string StorePathOf(const std::filesystem::path& root, const std::filesystem
 class AssetFieldContext final : public FieldContext {
   public:
     AssetFieldContext(ResourceStore& store,
-                      const std::function<bool(std::string_view)>& hasTemplate)
-        : store_(store), hasTemplate_(hasTemplate) {}
+                      const std::function<bool(std::string_view)>& hasTemplate, std::string file)
+        : store_(store), hasTemplate_(hasTemplate), file_(std::move(file)) {}
 
     void DeferObjectReference(const nlohmann::json&, std::string pointer,
                               std::function<void(GameObject*, Component*)>, const std::type_info*,
@@ -75,13 +75,18 @@ class AssetFieldContext final : public FieldContext {
     std::shared_ptr<Asset> LoadAsset(std::string_view path, const std::string& pointer) override {
         auto asset = store_.LoadAsset(path);
         if (!asset)
-            throw ContentError(pointer, "dangling reference: no asset '" + std::string(path) + "'");
+            ReportFault(pointer, "dangling reference: no asset '" + std::string(path) + "'");
         return asset;
+    }
+    void ReportFault(const std::string& pointer, const std::string& message) override {
+        Log::Error(file_ + ": " + (pointer.empty() ? "/" : pointer) + ": " + message +
+                   "; the field is left empty");
     }
 
   private:
     ResourceStore& store_;
     const std::function<bool(std::string_view)>& hasTemplate_;
+    std::string file_;
 };
 
 }  // namespace
@@ -186,7 +191,7 @@ std::shared_ptr<Asset> ResourceStore::LoadDataAsset(const std::string& path,
             throw ContentError("/class", "unknown class '" + className->get<std::string>() + "'");
         asset->name_ = file.stem().string();
         asset->path_ = path;
-        AssetFieldContext context(*this, hasTemplate_);
+        AssetFieldContext context(*this, hasTemplate_, file.string());
         Fields fields(document, "", context);
         asset->Read(fields);
         const auto unread = fields.Unread({"class"});

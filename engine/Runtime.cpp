@@ -68,10 +68,13 @@ bool Runtime::Boot(std::string_view firstScene) {
 }
 
 bool Runtime::LoadSceneNow(const std::string& name) {
+    // Told once: a control pressed again, or a request made every frame, does not rebuild it.
+    if (unbuildableScenes_.count(name))
+        return false;
     // The new scene is built before the old one goes, so a bad file leaves the game where it was.
     auto built = content_.BuildScene(name);
     if (!built) {
-        Log::Error("scene '" + name + "' was not loaded");
+        unbuildableScenes_.insert(name);
         return false;
     }
     // The new scene is active before the old one ends, so what the old scene's last hooks

@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -96,7 +97,8 @@ class Runtime {
 
     // Loads the first scene at once and runs the application-start hooks; false if it failed.
     bool Boot(std::string_view firstScene);
-    // Loads a scene at the end of this frame (the last request of a frame wins).
+    // Loads a scene at the end of this frame (the last request of a frame wins). A scene that
+    // cannot be built is told once and never built again in this run: the game stays where it is.
     void RequestSceneLoad(std::string name) { pendingScene_ = std::move(name); }
     const std::string& activeSceneName() const { return world_.activeSceneName(); }
 
@@ -151,6 +153,7 @@ class Runtime {
     mutable std::vector<FoundService> foundServices_;  // by class slot
     std::vector<std::function<void()>> startHooks_;
     std::optional<std::string> pendingScene_;
+    std::set<std::string, std::less<>> unbuildableScenes_;
     std::shared_ptr<HostActivity> host_;
     std::vector<HostMessage> hostMessages_;
     double fixedAccumulator_ = 0.0;

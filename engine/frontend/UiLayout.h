@@ -20,6 +20,9 @@ struct TextSpan {
 // The width a character takes, in pixels.
 using Advance = std::function<float(std::uint32_t)>;
 
+// A line of text advances this many times its font size.
+inline constexpr float kTextLineSpacing = 1.12f;
+
 // Lines no wider than maxWidth: a line may break at a space (which then goes), before or after
 // a CJK character (but never before closing punctuation) and always at a newline. A word
 // longer than the line is cut where it overflows.

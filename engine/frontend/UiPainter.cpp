@@ -27,7 +27,6 @@ namespace {
 constexpr float kPressedTint = 0.78f;
 constexpr float kHoveredTint = 0.92f;
 constexpr glm::vec4 kDisabledTint(0.78f, 0.78f, 0.78f, 0.5f);
-constexpr float kLineSpacing = 1.12f;  // line advance, in font sizes
 constexpr float kOverlayPixels = 16.0f;
 
 ImU32 Pack(glm::vec4 color) {
@@ -202,7 +201,7 @@ void UiPainter::PaintText(ImDrawList* list, std::string_view text, float pixels,
         WrapLines(text, std::max(boxWidth, pixels), [&](std::uint32_t c) {
             return font.GetCharAdvance(static_cast<ImWchar>(c <= 0xFFFF ? c : 0xFFFD)) * scale;
         });
-    const float advance = pixels * kLineSpacing;
+    const float advance = pixels * kTextLineSpacing;
     const float block = advance * static_cast<float>(lines.size());
     const int row = alignment / 3;     // 0 upper, 1 middle, 2 lower
     const int column = alignment % 3;  // 0 left, 1 centre, 2 right

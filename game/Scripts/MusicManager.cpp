@@ -14,7 +14,9 @@ void MusicManager::Read(engine::Fields& fields) {
 void MusicManager::Update() {
     if (_risingDroneSoundInstance)
         Ramp(*_risingDroneSoundInstance);
-    if (PillManager::Instance()->CurrentPills().size() > kPillThreshold)
+    // Few pills left means some are on the table: with the boxes still closed there are none.
+    const std::size_t pills = PillManager::Instance()->CurrentPills().size();
+    if (pills == 0 || pills > kPillThreshold)
         return;
     if (_risingDroneSoundLayer2Instance)
         Ramp(*_risingDroneSoundLayer2Instance);

@@ -1,7 +1,7 @@
 #pragma once
 // The match's background sound: an ambience bank and two rising drone layers. While a drone
-// plays its volume climbs frame by frame to a ceiling; the second layer climbs only once few
-// pills are left on the table.
+// plays its volume climbs frame by frame to a ceiling; the second layer climbs only once pills
+// are on the table and few are left.
 #include <memory>
 
 #include "engine/Engine.h"

@@ -1,8 +1,9 @@
 #include "game/Scripts/Restart.h"
 
 #include "engine/input/Input.h"
+#include "game/Scripts/DebugKeys.h"
 
 void Restart::Update() {
-    if (engine::Input::GetKeyDown(engine::Key::Backspace))
+    if (game::DebugKeysAllowed() && engine::Input::GetKeyDown(engine::Key::Backspace))
         engine::SceneManager::LoadScene(engine::SceneManager::GetActiveSceneName());
 }

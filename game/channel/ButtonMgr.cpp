@@ -4,7 +4,7 @@
 
 #include "engine/ui/Image.h"
 #include "game/channel/Constant.h"
-#include "game/channel/LocalizationManager.h"
+#include "game/channel/LanguageToggle.h"
 
 void ButtonMgr::Read(engine::Fields& fields) {
     fields.Get("name", name);
@@ -84,12 +84,7 @@ void ButtonMgr::OnClick() {
 }
 
 void ButtonMgr::changeLang() {
-    engine::SettingsStore& settings = engine::Settings();
-    const std::string next = settings.GetString("lang") == LocalizationManager::chinese
-                                 ? LocalizationManager::english
-                                 : LocalizationManager::chinese;
-    settings.SetString("lang", next);
-    LocalizationManager::GetInstance().setLang(next);
+    LanguageToggle::changeLang();
 }
 
 void ButtonMgr::clickReward() {

@@ -4,6 +4,8 @@
 #include <type_traits>
 #include <utility>
 
+#include "game/channel/LocalizationManager.h"
+
 engine::Ref<Constant> Constant::instance;
 
 namespace {
@@ -13,9 +15,6 @@ std::string Shown(bool value) {
 }
 std::string Shown(std::int32_t value) {
     return std::to_string(value);
-}
-const std::string& Shown(const std::string& value) {
-    return value;
 }
 
 void ReadEvent(engine::Fields& fields, std::string_view key,
@@ -36,6 +35,14 @@ constexpr engine::HostResult ResultOf() {
         return engine::HostResult::Int;
     else
         return engine::HostResult::String;
+}
+
+// The host shows these texts to the player, so in the player's language. Before a language is
+// chosen they stand as written: choosing one here would ask the host for its channel mid-call.
+std::string InPlayersLanguage(const std::string& chinese) {
+    if (!engine::Settings().HasKey("lang"))
+        return chinese;
+    return LocalizationManager::GetInstance().Translate(chinese);
 }
 
 // Every new request replaces the listener of the one before; a fired listener stays.
@@ -98,7 +105,8 @@ T Constant::Ask(std::string_view method, T& field) const {
     return field;
 }
 
-// The queries log the value held before asking; test mode answers its own fixed value.
+// The queries log the value held before asking (getChannel apart); test mode answers its own
+// fixed value.
 
 std::int32_t Constant::getStatus() {
     engine::Log::Info("getStatus" + Shown(nStatus));
@@ -128,11 +136,14 @@ bool Constant::getOrder() {
     return OnDevice() ? Ask("getOrder", bOrder) : bOrder;
 }
 
+// Unlike the other queries, the log names the channel the game goes on with: in test mode the
+// stored name is not the one in use.
 std::string Constant::getChannel() {
-    engine::Log::Info("getChannel：" + Shown(sChannel));
-    if (isTest)
-        return "none";
-    return OnDevice() ? Ask("getChannel", sChannel) : sChannel;
+    const std::string channel = isTest       ? "none"
+                                : OnDevice() ? Ask("getChannel", sChannel)
+                                             : sChannel;
+    engine::Log::Info("getChannel：" + channel);
+    return channel;
 }
 
 std::int32_t Constant::getAge() {
@@ -188,7 +199,7 @@ void Constant::showTip(const std::string& s) {
         return;
     engine::Log::Info("showTip：" + s);
     if (OnDevice())
-        CallHost("showTip", {s});
+        CallHost("showTip", {InPlayersLanguage(s)});
 }
 
 void Constant::moreGame() {
@@ -210,15 +221,16 @@ void Constant::clickKF() {
         return;
     engine::Log::Info("clickKF");
     if (OnDevice())
-        CallHost("openDialog", {std::string("客服邮箱"), customerServiceContact});
+        CallHost("openDialog", {InPlayersLanguage("客服邮箱"), customerServiceContact});
 }
 
+// On the device the host closes the game; anywhere else the game quits by itself.
 void Constant::exit() {
     engine::Log::Info("exit");
-    if (isTest)
-        engine::Application::Quit();
-    else if (OnDevice())
+    if (OnDevice())
         CallHost("exit");
+    else
+        engine::Application::Quit();
 }
 
 void Constant::wuchu() {

@@ -16,9 +16,12 @@ void DeepLinkMgr::Read(engine::Fields& fields) {
     fields.Get("rewardPanels", rewardPanels);
 }
 
-// The first scheduler lives on across scene loads; the copy a later load of its scene makes goes.
+// The first scheduler lives on across scene loads; the copy a later load of its scene makes goes,
+// leaving that scene's panels to it (the ones it had went with their scene).
 void DeepLinkMgr::Awake() {
     if (instance && instance.TryGet() != this) {
+        instance->rewardPanels = rewardPanels;
+        instance->_missingPanelTold = false;
         engine::Destroy(gameObject());
         return;
     }
@@ -45,12 +48,26 @@ void DeepLinkMgr::StopRewardRoutine() {
     rewardRoutine = engine::RoutineHandle();
 }
 
+const engine::Ref<engine::GameObject>& DeepLinkMgr::OrientationPanel() const {
+    return isLandscape ? rewardPanels.rewardPanel_L : rewardPanels.rewardPanel_P;
+}
+
+bool DeepLinkMgr::PromptPossible() const {
+    const engine::Ref<engine::GameObject>& panel = OrientationPanel();
+    if (panel)
+        return true;
+    const bool unassigned = panel.Identity() == nullptr;
+    return unassigned && !_missingPanelTold;
+}
+
+// A scene whose panels are gone (they went with the scene that authored them) waits quietly
+// until a scene with panels loads.
 engine::Routine DeepLinkMgr::RewardLoop() {
     for (;;) {
-        co_await engine::WaitUntil([this] { return isEnable; });
+        co_await engine::WaitUntil([this] { return isEnable && PromptPossible(); });
         co_await engine::Wait(timer);
         engine::Log::Info("开始显示奖励面板");
-        if (isEnable) {
+        if (isEnable && PromptPossible()) {
             ShowPanel();
             co_await engine::WaitUntil(
                 [this] { return !currentPanel || !currentPanel->activeSelf(); });
@@ -59,9 +76,10 @@ engine::Routine DeepLinkMgr::RewardLoop() {
 }
 
 void DeepLinkMgr::ShowPanel() {
-    currentPanel = isLandscape ? rewardPanels.rewardPanel_L : rewardPanels.rewardPanel_P;
+    currentPanel = OrientationPanel();
     if (!currentPanel) {
         engine::Log::Warning("当前方向的奖励面板未赋值");
+        _missingPanelTold = true;
         return;
     }
     currentPanel->SetActive(true);

@@ -1,6 +1,8 @@
 #pragma once
 // The reward prompt scheduler, one for the whole run: while prompts are wanted it shows the
 // prompt panel of the screen's orientation every `timer` seconds after the last one closed.
+// The panels are the loaded scene's: each scene that authors a scheduler hands its panels to the
+// one that lives on, and a scene without them has no prompts.
 #include "engine/Engine.h"
 
 // The two prompt panels, one per screen orientation.
@@ -33,4 +35,9 @@ class DeepLinkMgr : public engine::Component {
   private:
     engine::Routine RewardLoop();
     void ShowPanel();
+    const engine::Ref<engine::GameObject>& OrientationPanel() const;
+    // A live panel to show, or an unassigned one not yet reported.
+    bool PromptPossible() const;
+
+    bool _missingPanelTold = false;  // the unassigned panel of this scene was reported
 };

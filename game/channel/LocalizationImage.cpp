@@ -8,6 +8,11 @@ void LocalizationImage::Read(engine::Fields& fields) {
     fields.Get("en", en);
 }
 
+void LocalizationImage::OnEnable() {
+    if (LocalizationManager::Existing())
+        Apply();
+}
+
 void LocalizationImage::Start() {
     Apply();
 }

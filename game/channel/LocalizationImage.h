@@ -1,6 +1,6 @@
 #pragma once
 // On an image widget: shows the Chinese or the English picture, following the current language
-// within a frame.
+// within a frame; a panel shown mid-frame shows the right picture in that frame already.
 #include <memory>
 #include <string>
 
@@ -14,6 +14,7 @@ class LocalizationImage : public engine::Component {
     std::shared_ptr<engine::Texture> en;
 
     void Read(engine::Fields& fields) override;
+    void OnEnable() override;
     void Start() override;
     void Update() override;
 

@@ -1,5 +1,6 @@
 #include "game/channel/LocalizationManager.h"
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -55,7 +56,17 @@ LocalizationManager& LocalizationManager::GetInstance() {
     return manager;
 }
 
+LocalizationManager* LocalizationManager::Existing() {
+    engine::Runtime* runtime = engine::Runtime::TryCurrent();
+    auto* slot = runtime ? runtime->FindService<LocalizationSlot>() : nullptr;
+    return slot ? slot->_instance.get() : nullptr;
+}
+
 void LocalizationManager::LoadTable(std::string_view text) {
+    // Editors on Windows like to start a UTF-8 file with a byte-order mark; it is not the key's.
+    constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+    if (text.starts_with(kByteOrderMark))
+        text.remove_prefix(kByteOrderMark.size());
     const auto lines = Split(text, '\n');
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const std::string number = std::to_string(i + 1);
@@ -72,6 +83,7 @@ void LocalizationManager::LoadTable(std::string_view text) {
         }
         dic1.emplace(fields[0], fields[1]);
         dic2.emplace(fields[0], fields[2]);
+        keyByChinese_.emplace(fields[1], fields[0]);
     }
 }
 
@@ -90,4 +102,38 @@ const std::string* LocalizationManager::Find(std::string_view key) const {
     const auto& texts = language == chinese ? dic1 : dic2;
     const auto found = texts.find(key);
     return found == texts.end() ? nullptr : &found->second;
+}
+
+std::string LocalizationManager::Translate(std::string_view chinese) {
+    if (language == LocalizationManager::chinese)
+        return std::string(chinese);
+    std::string shown;
+    const auto lines = Split(chinese, '\n');
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (i > 0)
+            shown += '\n';
+        shown += TranslateLine(lines[i]);
+    }
+    return shown;
+}
+
+std::string LocalizationManager::TranslateLine(std::string_view line) {
+    // Digits, names in Latin letters and the like read the same in both languages.
+    const bool plain = std::all_of(line.begin(), line.end(),
+                                   [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    if (plain)
+        return std::string(line);
+    const auto key = keyByChinese_.find(line);
+    if (key != keyByChinese_.end())
+        return dic2.find(key->second)->second;
+    if (reported_.emplace("text:" + std::string(line)).second)
+        engine::Log::Warning(std::string("语言表 ") + kTablePath + " 没有“" + std::string(line) +
+                             "”这一行，照原文显示");
+    return std::string(line);
+}
+
+void LocalizationManager::ReportMissingKey(std::string_view key) {
+    if (reported_.emplace("key:" + std::string(key)).second)
+        engine::Log::Warning(std::string("语言表 ") + kTablePath + " 没有键“" + std::string(key) +
+                             "”，保留场景里的文字");
 }

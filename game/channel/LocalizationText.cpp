@@ -7,20 +7,33 @@ void LocalizationText::Read(engine::Fields& fields) {
     fields.Get("key", key);
 }
 
-// A key the table lacks shows as an empty text.
-std::string LocalizationText::Entry(const std::string& key) {
-    return LocalizationManager::GetInstance().GetValue(key).value_or("");
+void LocalizationText::Awake() {
+    if (const engine::Ref<engine::Text> widget = GetComponent<engine::Text>())
+        _authoredText = widget->text;
+}
+
+void LocalizationText::OnEnable() {
+    if (LocalizationManager::Existing())
+        Apply();
 }
 
 void LocalizationText::Start() {
-    GetComponent<engine::Text>()->text = Entry(key);
+    Apply();
 }
 
 void LocalizationText::Update() {
+    Apply();
+}
+
+void LocalizationText::Apply() {
     const engine::Ref<engine::Text> widget = GetComponent<engine::Text>();
     // Compared in place: the text is copied only in the frame it changes.
-    const std::string* entry = LocalizationManager::GetInstance().Find(key);
-    const std::string_view wanted = entry ? std::string_view(*entry) : std::string_view();
-    if (widget->text != wanted)
-        widget->text = std::string(wanted);
+    LocalizationManager& manager = LocalizationManager::GetInstance();
+    const std::string* entry = manager.Find(key);
+    if (!entry) {
+        manager.ReportMissingKey(key);
+        entry = &_authoredText;
+    }
+    if (widget->text != *entry)
+        widget->text = *entry;
 }

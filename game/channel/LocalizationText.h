@@ -1,6 +1,8 @@
 #pragma once
 // On a text widget: shows the language table's entry for its key in the current language, and
-// puts it back within a frame whenever the language or the widget's text changes.
+// puts it back within a frame whenever the language or the widget's text changes. A key the
+// table lacks keeps the text the scene authored (after one warning naming the key). A panel shown
+// mid-frame shows its texts in the current language in that frame already.
 #include <string>
 
 #include "engine/Engine.h"
@@ -10,9 +12,13 @@ class LocalizationText : public engine::Component {
     std::string key = " ";
 
     void Read(engine::Fields& fields) override;
+    void Awake() override;
+    void OnEnable() override;
     void Start() override;
     void Update() override;
 
   private:
-    static std::string Entry(const std::string& key);
+    void Apply();
+
+    std::string _authoredText;
 };

@@ -4,15 +4,19 @@
 #include "game/channel/ClickRewardPanel.h"
 #include "game/channel/DeepLinkMgr.h"
 #include "game/channel/Health.h"
+#include "game/channel/LanguageToggle.h"
 #include "game/channel/LocalizationImage.h"
 #include "game/channel/LocalizationText.h"
+#include "game/channel/TranslatedText.h"
 
 namespace game {
 
 void RegisterChannelMenuTypes(engine::Runtime& runtime) {
     runtime.components().Register<LocalizationText>("LocalizationText");
     runtime.components().Register<LocalizationImage>("LocalizationImage");
+    runtime.components().Register<TranslatedText>("TranslatedText");
     runtime.components().Register<ButtonMgr>("ButtonMgr");
+    runtime.components().Register<LanguageToggle>("LanguageToggle");
     runtime.components().Register<Health>("Health");
     runtime.components().Register<DeepLinkMgr>("DeepLinkMgr");
     runtime.components().Register<ClickRewardPanel>("ClickRewardPanel");

@@ -1,6 +1,7 @@
 #include "game/channel/RewardNode.h"
 
 #include "engine/input/Input.h"
+#include "game/Scripts/DebugKeys.h"
 #include "game/channel/Constant.h"
 
 // Host callbacks must find this object whatever scene shows.
@@ -9,7 +10,8 @@ void RewardNode::Start() {
 }
 
 void RewardNode::Update() {
-    if (engine::Input::GetKeyDown(engine::Key::Delete))
+    // Erasing the order records too: a testing aid only.
+    if (game::DebugKeysAllowed() && engine::Input::GetKeyDown(engine::Key::Delete))
         engine::Settings().DeleteAll();
 }
 

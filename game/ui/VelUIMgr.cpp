@@ -2,6 +2,7 @@
 
 #include "engine/Time.h"
 #include "engine/Transform.h"
+#include "engine/audio/Audio.h"
 #include "game/Scripts/RoundManager.h"
 #include "game/channel/Constant.h"
 
@@ -60,9 +61,26 @@ void VelUIMgr::SetRoundTipText(const std::string& text) {
 
 void VelUIMgr::SettingPanelE(bool isO) {
     engine::Time::SetTimeScale(isO ? 0.0f : 1.0f);
+    PauseSounds(isO);
     settingPanel->SetActive(isO);
 }
 
 void VelUIMgr::GamePause(bool isPaused) {
     engine::Time::SetTimeScale(isPaused ? 0.0f : 1.0f);
+    PauseSounds(isPaused);
+}
+
+void VelUIMgr::PauseSounds(bool paused) {
+    if (!paused) {
+        for (const auto& source : _pausedSounds) {
+            if (source && source->isPaused())
+                source->UnPause();
+        }
+        _pausedSounds.clear();
+        return;
+    }
+    for (const auto& source : engine::Audio::PlayingSources()) {
+        source->Pause();
+        _pausedSounds.push_back(source);
+    }
 }

@@ -1,9 +1,11 @@
 #pragma once
 // The match's on-screen controls: the round tip line, the settings button and panel that pause
-// the game, and the reward button.
+// the game and its sounds, and the reward button.
 #include <string>
+#include <vector>
 
 #include "engine/Engine.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/Framework/SingletonBehaviour.h"
@@ -26,4 +28,10 @@ class VelUIMgr : public Framework::SingletonBehaviour<VelUIMgr> {
     void SetRoundTipText(const char* text) { SetRoundTipText(std::string(text)); }
     void SettingPanelE(bool isO);
     void GamePause(bool isPaused);
+
+  private:
+    // Sounds ignore the time scale, so the pause holds them itself.
+    void PauseSounds(bool paused);
+
+    std::vector<engine::Ref<engine::AudioSource>> _pausedSounds;
 };

@@ -18,7 +18,6 @@ TEST_F(AnimationAssets, AFaultyFileLogsItsPointerAndLoadsAsNone) {
         {"Bad/DefaultType", "/parameters/0/default", "expected true or false"},
         {"Bad/ConditionType", "/layers/0/transitions/0/conditions/0", "'Open' is a bool"},
         {"Bad/KeyType", "/layers/0/states/0/clip/tracks/0/keys/0/value", "an array of 3 numbers"},
-        {"Bad/MissingClip", "/layers/0/states/0/clip", "no asset 'Anim/Nowhere'"},
         {"Bad/KeyOrder", "/tracks/0/keys/1/time", "time order"},
     };
     for (const auto& c : cases) {
@@ -30,6 +29,17 @@ TEST_F(AnimationAssets, AFaultyFileLogsItsPointerAndLoadsAsNone) {
             << c.path << "\n"
             << runtime.log().Lines().back().text;
     }
+}
+
+// A state whose clip is missing holds still; the rest of the controller works.
+TEST_F(AnimationAssets, AMissingClipCostsOnlyThatStatesClip) {
+    const auto controller = runtime.resources().Load<engine::AnimatorController>("Bad/MissingClip");
+    ASSERT_NE(controller, nullptr);
+    EXPECT_EQ(controller->layers().at(0).states.at(0).clip, nullptr);
+    const std::string file = SUGARDUEL_TEST_FIXTURES
+        "/animation/content/Resources/Bad/MissingClip.asset: "
+        "/layers/0/states/0/clip: ";
+    EXPECT_EQ(LinesWith(LogLevel::Error, {file, "no asset 'Anim/Nowhere'"}), 1u);
 }
 
 TEST_F(AnimationAssets, AWellFormedControllerReadsItsParts) {

@@ -32,6 +32,9 @@ void ExpectSame(const CommandLine& actual, const CommandLine& expected) {
     EXPECT_EQ(actual.jobs, expected.jobs);
     EXPECT_EQ(actual.firstMatch, expected.firstMatch);
     EXPECT_EQ(actual.step, expected.step);
+    EXPECT_EQ(actual.channel, expected.channel);
+    EXPECT_EQ(actual.rewards, expected.rewards);
+    EXPECT_EQ(actual.debugKeys, expected.debugKeys);
     EXPECT_EQ(actual.help, expected.help);
 }
 
@@ -68,6 +71,11 @@ TEST(CommandLineTest, GoodCommandLinesYieldTheirValues) {
              c.matches = 1;
              c.jobs = 1024;
              c.firstMatch = 1000000000000000;
+         })},
+        {{"--debug-keys"}, With([](CommandLine& c) { c.debugKeys = true; })},
+        {{"--rewards", "--channel", "oppo"}, With([](CommandLine& c) {
+             c.rewards = true;
+             c.channel = "oppo";
          })},
         // A value may itself contain '=' and start with a single dash.
         {{"--scene", "a=b"}, With([](CommandLine& c) { c.scene = "a=b"; })},
@@ -143,6 +151,8 @@ TEST(CommandLineTest, BadCommandLinesNameTheFlagAndTheFault) {
          "--matches: the last match's number would pass 1e15"},
         {{"--seed", "1", "--seed=2"}, "--seed: given more than once"},
         {{"--headless", "--headless"}, "--headless: given more than once"},
+        {{"--debug-keys=1"}, "--debug-keys: takes no value"},
+        {{"--rewards"}, "--rewards: needs --channel NAME"},
     };
     for (const BadCase& bad : cases) {
         SCOPED_TRACE(::testing::PrintToString(bad.args));

@@ -49,7 +49,7 @@ TEST(MatchRunner, AMatchThatDoesNotEndInTimeIsReportedWithItsState) {
     engine::Runtime runtime(MatchOptions());
     game::RegisterGameTypes(runtime);
     // No bot: the start stops on the title, and once in the match nobody opens the boxes.
-    ASSERT_TRUE(runtime.Boot("MainScene"));
+    ASSERT_TRUE(runtime.Boot(game::kFirstScene));
     ASSERT_TRUE(runtime.RunUntil([&] { return runtime.activeSceneName() == "TitleScene"; }, 30.0));
     runtime.RequestSceneLoad("MainScene");
     runtime.Step();
@@ -73,7 +73,7 @@ TEST(MatchRunner, TheWinnerIsTheSideWhoseOpponentLostItsLastHealthPoint) {
         SCOPED_TRACE(enemyDies ? "the enemy dies" : "the player dies");
         engine::Runtime runtime(MatchOptions());
         game::RegisterGameTypes(runtime);
-        ASSERT_TRUE(runtime.Boot("MainScene"));
+        ASSERT_TRUE(runtime.Boot(game::kFirstScene));
         ASSERT_TRUE(
             runtime.RunUntil([&] { return runtime.activeSceneName() == "TitleScene"; }, 30.0));
         runtime.RequestSceneLoad("MainScene");

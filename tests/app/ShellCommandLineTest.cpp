@@ -1,5 +1,5 @@
 // --channel NAME: the bridge of the authored notice scene leaves test mode as that channel, and
-// the title shows that channel's menu.
+// the title shows that channel's menu; --rewards on top shows the reward controls and prompt.
 #include <gtest/gtest.h>
 
 #include <set>
@@ -10,9 +10,12 @@
 #include "app/ChannelOverride.h"
 #include "app/CommandLine.h"
 #include "engine/Engine.h"
+#include "engine/input/Input.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/GameTypes.h"
 #include "game/channel/Constant.h"
+#include "tests/QuietRuntimeOptions.h"
 
 namespace {
 
@@ -68,6 +71,57 @@ INSTANTIATE_TEST_SUITE_P(
                       ChannelCase{"overseas", {"ExitBtn"}},
                       ChannelCase{"hw", {"YinsiBtn", "ExitBtn", "AgeBadge", "LangBtn"}},
                       ChannelCase{"none", {"ExitBtn", "AgeBadge"}}));
+
+// --rewards: the host offers rewards, so the title shows its reward and order controls and the
+// prompt comes up; after a match and back to the title the prompt comes up again, on the panels
+// of the title loaded anew.
+TEST(ShellRewardsFlag, TheRewardControlsAndThePromptShowOnTheTitleEveryTime) {
+    engine::Runtime runtime(testsupport::QuietOptions(SUGARDUEL_CONTENT_DIR, 1));
+    game::RegisterGameTypes(runtime);
+    ASSERT_TRUE(runtime.Boot(game::kFirstScene));
+    ASSERT_TRUE(app::UseChannel("oppo"));
+    ASSERT_TRUE(app::OfferRewards(runtime));
+    auto& input = *runtime.FindService<engine::InputService>();
+    const auto tap = [&](const char* root, const char* path) {
+        engine::Transform* control = runtime.world().FindRoot(root)->transform().Find(path);
+        ASSERT_NE(control, nullptr) << path;
+        input.MovePointer(
+            control->gameObject().GetComponent<engine::Image>()->ScreenRect().center());
+        input.PressPointer();
+        input.ReleasePointer();
+        runtime.Step();
+    };
+    const auto prompt = [&] {
+        const engine::GameObject* canvas = runtime.world().FindRoot("Canvas");
+        const engine::Transform* panel =
+            canvas ? canvas->transform().Find("RewardPanel_L") : nullptr;
+        return panel != nullptr && panel->gameObject().activeSelf();
+    };
+
+    for (int visit = 0; visit < 2; ++visit) {
+        SCOPED_TRACE("title visit " + std::to_string(visit + 1));
+        ASSERT_TRUE(
+            runtime.RunUntil([&] { return runtime.activeSceneName() == "TitleScene"; }, 10.0));
+        runtime.Step();
+        engine::Transform& menu =
+            *runtime.world().FindRoot("Canvas")->transform().Find("ChannelMenu");
+        EXPECT_TRUE(menu.Find("RewardBtn")->gameObject().activeSelf());
+        EXPECT_TRUE(menu.Find("OrderBtn")->gameObject().activeSelf());
+        ASSERT_TRUE(runtime.RunUntil(prompt, 7.0));
+        for (int i = 0; i < 7; ++i)
+            tap("Canvas", "RewardPanel_L/TapBtn");
+        EXPECT_FALSE(prompt()) << "seven quick taps fill the bar";
+
+        tap("Canvas", "StartBtn");
+        ASSERT_TRUE(
+            runtime.RunUntil([&] { return runtime.activeSceneName() == "MainScene"; }, 2.0));
+        runtime.RunFor(12.0);  // pauses of the prompt pass in a scene without its panels
+        tap("HUD", "SettingBtn");
+        tap("HUD", "SettingPanel/BackMainBtn");
+    }
+    EXPECT_EQ(runtime.log().Count(engine::LogLevel::Warning, "当前方向的奖励面板未赋值"), 0u);
+    EXPECT_EQ(runtime.log().CountContaining(engine::LogLevel::Error, ""), 0u);
+}
 
 TEST(ShellChannelFlagNotice, TheNoticeNamesTheAuthoredCopyrightHolder) {
     engine::RuntimeOptions options;

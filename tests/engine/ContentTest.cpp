@@ -227,8 +227,42 @@ TEST_P(BadContentFile, LogsOneLineNamingFilePointerAndFaultAndBuildsNothing) {
         EXPECT_NE(line.find(file + ": " + c.pointer + ": "), std::string::npos) << line;
     }
     EXPECT_NE(line.find(c.fault), std::string::npos) << line;
+    EXPECT_EQ(Errors().size(), 1u) << "one line says it all\n" << ErrorText();
+    EXPECT_EQ(line.rfind(std::string("scene '") + c.scene + "' was not loaded: ", 0), 0u) << line;
     EXPECT_TRUE(runtime.world().objects().empty());
     EXPECT_TRUE(HookNames("Good").empty()) << "no Awake ran";
+}
+
+TEST_F(ContentFiles, ASceneThatCannotBeBuiltIsToldOnceHoweverOftenItIsAskedFor) {
+    ASSERT_TRUE(runtime.Boot("Empty"));
+    for (int frame = 0; frame < 30; ++frame) {
+        runtime.RequestSceneLoad("BadUnknownClass");
+        runtime.Step();
+    }
+    EXPECT_EQ(Errors().size(), 1u) << ErrorText();
+    EXPECT_EQ(runtime.activeSceneName(), "Empty") << "the game stays where it was";
+}
+
+// A missing or wrong-kind asset is a fault of one field: an error line names the file and the
+// field (through the template copy it sits in), the field is none and the rest is built.
+TEST_F(ContentFiles, AMissingAssetCostsOnlyItsField) {
+    ASSERT_TRUE(runtime.Boot("MissingAssets")) << ErrorText();
+    const std::string scene = enginetest::ScenePath("MissingAssets");
+    for (const char* line :
+         {"/objects/1/components/0/text: dangling reference: no asset 'Notes/missing'",
+          "/objects/2/components/0/text: asset 'Pictures/Star' is not a TextAsset",
+          "/objects/3/template: in template 'MissingNotes' at /components/0/text: dangling "
+          "reference: no asset 'Notes/gone'"}) {
+        EXPECT_EQ(ErrorsContaining(scene + ": " + line), 1u) << line << "\n" << ErrorText();
+    }
+    EXPECT_EQ(Errors().size(), 3u) << ErrorText();
+    for (const char* name : {"Faulty", "WrongKind", "Copy"}) {
+        const auto strict = Object(name).GetComponent<Strict>();
+        ASSERT_TRUE(strict) << name;
+        EXPECT_EQ(strict->text, nullptr) << name;
+        EXPECT_GT(strict->count, 0) << name << ": the fields around it are read";
+    }
+    EXPECT_EQ(HookNames("Good"), (std::vector<std::string>{"Awake", "OnEnable"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -240,7 +274,6 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{"BadDanglingPath", "/objects/1/components/0/target", "no object 'Good/Nowhere'"},
         BadFile{"BadDanglingTemplate", "/objects/1/components/0/prefab",
                 "no template 'NoSuchTemplate'"},
-        BadFile{"BadDanglingAsset", "/objects/1/components/0/text", "no asset 'Notes/missing'"},
         BadFile{"BadUnknownField", "/objects/1/components/0/colour", "unknown field 'colour'"},
         BadFile{"BadJson", "", "not valid JSON"},
         BadFile{"BadSelfTemplate", "/objects/1/template", "template 'Loop' contains itself"},

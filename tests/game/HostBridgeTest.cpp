@@ -11,6 +11,7 @@
 #include "engine/Engine.h"
 #include "engine/input/Input.h"
 #include "game/GameTypes.h"
+#include "game/Scripts/DebugKeys.h"
 #include "game/channel/Constant.h"
 #include "tests/QuietRuntimeOptions.h"
 
@@ -145,9 +146,6 @@ TEST(HostBridge, QueriesInEachMode) {
         {"getOrder", [](Constant& c) { return HostValue(c.getOrder()); }, false,
          [](const Constant& c) { return HostValue(c.bOrder); }, "getOrder：True", false, true,
          "getOrder：False"},
-        {"getChannel", [](Constant& c) { return HostValue(c.getChannel()); }, std::string("oppo"),
-         [](const Constant& c) { return HostValue(c.sChannel); }, "getChannel：vivo",
-         std::string("none"), std::string("vivo"), "getChannel：oppo"},
         {"getAge", [](Constant& c) { return HostValue(c.getAge()); }, 16,
          [](const Constant& c) { return HostValue(c.nAge); }, "getAge：12", 18, 12, "getAge：16"},
         {"getPlan", [](Constant& c) { return HostValue(c.getPlan()); }, 2,
@@ -185,6 +183,25 @@ TEST(HostBridge, QueriesInEachMode) {
                 EXPECT_EQ(c.field(world.bridge()), before);
             }
         }
+    }
+}
+
+// Unlike the other queries, the channel's line names the channel the game goes on with, never a
+// stored name that test mode does not use.
+TEST(HostBridge, TheChannelLineNamesTheChannelInUse) {
+    const struct {
+        Mode mode;
+        const char* answer;
+    } cases[] = {{Mode::Test, "none"}, {Mode::OffDevice, "vivo"}, {Mode::Device, "oppo"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(Name(c.mode));
+        BridgeWorld world(c.mode);  // the authored channel is "vivo"
+        world.host->answers["getChannel"] = std::string("oppo");
+        EXPECT_EQ(world.bridge().getChannel(), c.answer);
+        EXPECT_EQ(world.bridge().getChannel(), c.answer);
+        const std::string line = std::string("getChannel：") + c.answer;
+        EXPECT_EQ(world.Lines(), (std::vector<std::string>{line, line}));
+        EXPECT_EQ(world.bridge().sChannel, c.mode == Mode::Device ? "oppo" : "vivo");
     }
 }
 
@@ -266,9 +283,9 @@ TEST(HostBridge, ActionsInEachMode) {
             EXPECT_EQ(world.Lines(), mode == Mode::Test ? c.firstLines : c.lines);
             EXPECT_EQ(world.host->calls, mode == Mode::Device ? c.deviceCalls : Calls{});
             EXPECT_EQ(callbacks, mode == Mode::Device ? 0 : c.callbacksOffDevice);
-            // Only test mode quits by itself; on the device the host decides.
+            // Only on the device the host closes the game; anywhere else the game quits itself.
             EXPECT_EQ(world.runtime.quitRequested(),
-                      mode == Mode::Test && std::string(c.name) == "exit");
+                      mode != Mode::Device && std::string(c.name) == "exit");
         }
     }
 }
@@ -309,18 +326,24 @@ TEST(HostBridge, ARedeliveredOrderIsRecordedInTheSettings) {
     EXPECT_EQ(engine::Settings().GetString("budan20240517", "x"), "x");  // an integer entry
 }
 
-TEST(HostBridge, TheDeleteKeyErasesEverySetting) {
-    BridgeWorld world(Mode::Device);
-    engine::Settings().SetString("lang", "en");
-    engine::Settings().SetInt("budan3", 1);
-    world.runtime.RunFrames(3);
-    EXPECT_TRUE(engine::Settings().HasKey("lang"));
+// A testing aid: in the game players get, the key erases nothing (the order records included).
+TEST(HostBridge, TheDeleteKeyErasesEverySettingOnlyWhereTheTestingKeysAreAllowed) {
+    for (const bool allowed : {true, false}) {
+        SCOPED_TRACE(allowed ? "testing keys allowed" : "the players' game");
+        BridgeWorld world(Mode::Device);
+        if (allowed)
+            game::AllowDebugKeys(world.runtime);
+        engine::Settings().SetString("lang", "en");
+        engine::Settings().SetInt("budan3", 1);
+        world.runtime.RunFrames(3);
+        EXPECT_TRUE(engine::Settings().HasKey("lang"));
 
-    world.runtime.FindService<engine::InputService>()->PressKey(engine::Key::Delete);
-    world.runtime.Step();
+        world.runtime.FindService<engine::InputService>()->PressKey(engine::Key::Delete);
+        world.runtime.Step();
 
-    EXPECT_FALSE(engine::Settings().HasKey("lang"));
-    EXPECT_FALSE(engine::Settings().HasKey("budan3"));
+        EXPECT_EQ(engine::Settings().HasKey("lang"), !allowed);
+        EXPECT_EQ(engine::Settings().HasKey("budan3"), !allowed);
+    }
 }
 
 TEST(HostBridge, TheReceiverSurvivesSceneLoadsAndReachesTheNextScenesBridge) {

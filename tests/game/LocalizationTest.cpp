@@ -91,9 +91,9 @@ TEST(LocalizationTable, ATableThatCannotBeLoadedIsAWarningAndAnEmptyTable) {
     LanguageWorld world("untabled");
     EXPECT_TRUE(world.Manager().dic1.empty());
     EXPECT_EQ(world.Manager().GetValue("hello"), std::nullopt);
-    EXPECT_EQ(world.WarningsContaining("My/lang"), 1u);
-    world.runtime.Step();
-    EXPECT_EQ(world.TextOf("Hello").text, "");
+    EXPECT_EQ(world.WarningsContaining("My/lang 无法加载"), 1u);
+    world.runtime.RunFrames(3);
+    EXPECT_EQ(world.TextOf("Hello").text, "authored") << "the labels keep the scene's texts";
 }
 
 TEST(LocalizationLanguage, TheFirstStartTakesTheChannelsLanguage) {
@@ -161,7 +161,6 @@ TEST(LocalizationWidgets, TextsFollowTheLanguageAndAreResetWithinAFrame) {
     LanguageWorld world;
     world.runtime.Step();
     EXPECT_EQ(world.TextOf("Hello").text, "你好");
-    EXPECT_EQ(world.TextOf("Missing").text, "") << "a key the table lacks shows nothing";
 
     world.TextOf("Hello").text = "changed by other code";
     world.runtime.Step();
@@ -170,6 +169,29 @@ TEST(LocalizationWidgets, TextsFollowTheLanguageAndAreResetWithinAFrame) {
     world.Toggle();
     world.runtime.Step();
     EXPECT_EQ(world.TextOf("Hello").text, "Hello");
+}
+
+// A key the table lacks keeps the text the scene authored, in either language, and is told once.
+TEST(LocalizationWidgets, AKeyTheTableLacksKeepsTheAuthoredTextWithOneWarning) {
+    LanguageWorld world;
+    world.runtime.RunFrames(3);
+    EXPECT_EQ(world.TextOf("Missing").text, "authored");
+    world.TextOf("Missing").text = "changed by other code";
+    world.Toggle();
+    world.runtime.RunFrames(3);
+    EXPECT_EQ(world.TextOf("Missing").text, "authored");
+    EXPECT_EQ(world.WarningsContaining("“nothing”"), 1u);
+}
+
+// Editors on Windows start a UTF-8 file with a byte-order mark; the first key still reads.
+TEST(LocalizationTable, AByteOrderMarkBeforeTheFirstKeyIsDropped) {
+    LanguageWorld world("marked");
+    LocalizationManager& manager = world.Manager();
+    EXPECT_EQ(manager.GetValue("hello"), "你好");
+    EXPECT_EQ(manager.dic1.size(), 2u);
+    world.runtime.Step();
+    EXPECT_EQ(world.TextOf("Hello").text, "你好");
+    EXPECT_EQ(world.runtime.log().CountContaining(engine::LogLevel::Warning, ""), 0u);
 }
 
 TEST(LocalizationWidgets, PicturesFollowChineseAndEnglishOnly) {

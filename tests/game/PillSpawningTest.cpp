@@ -184,7 +184,8 @@ TEST_F(PillTest, TheLoaderRefusesRoundsThatCannotBePlayedNamingTheFileAndTheRoun
         SCOPED_TRACE(c.scene);
         runtime.log().Clear();
         EXPECT_FALSE(runtime.content().BuildScene(c.scene).has_value());
-        const std::string expected = runtime.content().ScenePath(c.scene).string() +
+        const std::string expected = std::string("scene '") + c.scene + "' was not loaded: " +
+                                     runtime.content().ScenePath(c.scene).string() +
                                      ": /objects/1/components/0/_pillsPerRound/1: " + c.fault;
         EXPECT_EQ(Errors(), 1u) << ErrorText();
         EXPECT_TRUE(runtime.log().Contains(LogLevel::Error, expected)) << ErrorText();

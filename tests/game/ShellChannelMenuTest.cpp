@@ -171,12 +171,9 @@ TEST(ShellChannelMenuClicks, EachControlCallsItsHostAction) {
     world.Tap(world.Object("Menu/MoreGame"));
     world.Tap(world.Object("Menu/Yinsi"));
     world.Tap(world.Object("Menu/Kefu"));
-    world.Tap(world.Object("Menu/Exit"));
     EXPECT_EQ(world.Infos("moreGame"), 1u);
     EXPECT_EQ(world.Infos("clickYS"), 1u);
     EXPECT_EQ(world.Infos("clickKF"), 1u);
-    EXPECT_EQ(world.Infos("exit"), 1u);
-    EXPECT_FALSE(world.runtime.quitRequested()) << "off the device exit only logs";
 
     // Off the device a video and an order complete at once.
     world.Tap(world.Object("Menu/Reward"));
@@ -185,6 +182,12 @@ TEST(ShellChannelMenuClicks, EachControlCallsItsHostAction) {
     EXPECT_EQ(world.Infos("激励回调成功"), 1u);
     EXPECT_EQ(world.Infos("pay0"), 1u);
     EXPECT_EQ(world.Infos("计费回调成功"), 1u);
+    EXPECT_FALSE(world.runtime.quitRequested());
+
+    // With no host to close it, the game quits by itself.
+    world.Tap(world.Object("Menu/Exit"));
+    EXPECT_EQ(world.Infos("exit"), 1u);
+    EXPECT_TRUE(world.runtime.quitRequested()) << "off the device the exit control quits";
     EXPECT_EQ(world.Faults(), "");
 }
 
@@ -206,12 +209,25 @@ TEST(ShellChannelMenuClicks, ExitInTestModeQuitsAndTheLanguageControlToggles) {
 
 // ---- Start-up notice
 
-TEST(ShellNotice, OnChannelNoneItMovesOnAtOnceAndResetsTheLanguage) {
+TEST(ShellNotice, OnChannelNoneItMovesOnAtOnceAndAFirstStartTakesChinese) {
     ShellWorld world;
-    world.runtime.settings().SetString("lang", "en");  // left by the last run
     world.runtime.Step();
     EXPECT_EQ(world.runtime.activeSceneName(), "Title");
     EXPECT_EQ(world.runtime.settings().GetString("lang"), "zh");
+}
+
+// The language the player chose stays, whatever the channel's own language is.
+TEST(ShellNotice, ALanguageChosenInAnEarlierRunStays) {
+    for (const auto& [channel, stored] :
+         {std::pair{"none", "en"}, std::pair{"xiaomi", "en"}, std::pair{"overseas", "zh"}}) {
+        SCOPED_TRACE(channel);
+        ShellWorld world;
+        world.runtime.settings().SetString("lang", stored);  // left by the last run
+        world.OffDevice(channel);
+        world.runtime.RunFor(3.5);
+        EXPECT_EQ(world.runtime.activeSceneName(), "Title");
+        EXPECT_EQ(world.runtime.settings().GetString("lang"), stored);
+    }
 }
 
 TEST(ShellNotice, ChannelsWithoutANoticeMoveOnAtOnce) {
@@ -227,7 +243,6 @@ TEST(ShellNotice, ChannelsWithoutANoticeMoveOnAtOnce) {
 
 TEST(ShellNotice, OtherChannelsNameTheCopyrightHolderForThreeSeconds) {
     ShellWorld world;
-    world.runtime.settings().SetString("lang", "en");
     world.OffDevice("xiaomi");
     world.runtime.Step();
     EXPECT_TRUE(world.Object("Panel").activeSelf());
@@ -242,11 +257,32 @@ TEST(ShellNotice, OtherChannelsNameTheCopyrightHolderForThreeSeconds) {
     EXPECT_EQ(world.Faults(), "");
 }
 
-TEST(ShellNotice, AStartInAnyOtherSceneGoesThroughTheNotice) {
-    ShellWorld world("Title");
-    // The notice replaces the first scene before that scene's first frame.
-    EXPECT_EQ(world.runtime.activeSceneName(), "health");
-    world.ToTitle();
+// The notice replaces the first scene before that scene's first frame, and then hands over to
+// the scene the start asked for, not to its own next scene.
+TEST(ShellNotice, AStartInAnyOtherSceneGoesThroughTheNoticeToThatScene) {
+    for (const char* asked : {"Title", "Other", "BareTitle"}) {
+        SCOPED_TRACE(asked);
+        ShellWorld world(asked);
+        EXPECT_EQ(world.runtime.activeSceneName(), "health");
+        ASSERT_TRUE(world.runtime.RunUntil(
+            [&] { return world.runtime.activeSceneName() != "health"; }, 5.0));
+        EXPECT_EQ(world.runtime.activeSceneName(), asked);
+        world.runtime.RunFor(5.0);
+        EXPECT_EQ(world.runtime.activeSceneName(), asked) << "the hand-over happens once";
+    }
+}
+
+// One authoring fault in the notice is an error line naming the file and the field; the notice
+// still moves on (it used to stop before it scheduled the title, for ever).
+TEST(ShellNotice, ANoticeWithoutItsAgencyLabelIsAnErrorLineAndStillMovesOn) {
+    ShellWorld world;
+    world.OffDevice("vivo");
+    engine::Destroy(world.Object("Panel/Agency"));
+    world.runtime.RunFor(3.5);
+    EXPECT_EQ(world.runtime.activeSceneName(), "Title");
+    EXPECT_EQ(world.Faults(),
+              world.runtime.content().ScenePath("health").string() +
+                  ": Health.health: the notice panel has no child \"Agency\" with a text\n");
 }
 
 // ---- Reward prompt
@@ -316,19 +352,29 @@ TEST_F(ShellRewardPrompt, PortraitShowsTheOtherPanel) {
     EXPECT_FALSE(Object("PanelL").activeSelf());
 }
 
-TEST_F(ShellRewardPrompt, TheSchedulerSurvivesLoadsAndItsPanelsThenCountAsMissing) {
+// The scheduler lives on, but the panels are each scene's: a scene without them has no prompt
+// (and says nothing about it), and the next scene with them prompts again.
+TEST_F(ShellRewardPrompt, TheSchedulerSurvivesLoadsAndTakesEachScenesPanels) {
     const engine::Ref<DeepLinkMgr> first = DeepLinkMgr::instance;
+    Scheduler().isEnable = true;
+    runtime.RunFrames(2);  // the pause has begun
+    runtime.RequestSceneLoad("Other");
+    runtime.RunFor(20.0);
+    EXPECT_EQ(Infos("开始显示奖励面板"), 1u) << "the pause begun on the title ends; no more";
+    EXPECT_EQ(runtime.log().CountContaining(engine::LogLevel::Warning, ""), 0u);
+
     runtime.RequestSceneLoad("Title");
     runtime.RunFrames(2);
     EXPECT_EQ(DeepLinkMgr::instance, first);
     EXPECT_EQ(runtime.world().FindObjectsOfType<DeepLinkMgr>().size(), 1u)
         << "the copy the reload made is gone";
-
-    Scheduler().isEnable = true;
     UntilPrompt();
+    EXPECT_TRUE(Object("PanelL").activeSelf()) << "the new scene's panel shows";
+    TapQuickly(7);
     UntilPrompt();
-    EXPECT_EQ(Warnings("当前方向的奖励面板未赋值"), 2u) << "after every pause";
-    EXPECT_FALSE(Object("PanelL").activeSelf()) << "the new scene's panel is not the scheduler's";
+    EXPECT_TRUE(Object("PanelL").activeSelf());
+    EXPECT_EQ(Warnings("当前方向的奖励面板未赋值"), 0u);
+    EXPECT_EQ(Faults(), "");
 }
 
 TEST(ShellRewardPromptAuthoring, APanelWithoutItsScriptShowsAndWaitsToBeClosed) {
@@ -347,11 +393,12 @@ TEST(ShellRewardPromptAuthoring, APanelWithoutItsScriptShowsAndWaitsToBeClosed) 
     world.runtime.RunFor(5.1);
     EXPECT_EQ(world.Infos("开始显示奖励面板"), 2u);
 
-    // No portrait panel: a warning after every pause, and no prompt.
+    // No portrait panel: one warning, and no prompt.
     world.Object("PanelL").SetActive(false);
     scheduler.isLandscape = false;
-    world.runtime.RunFor(10.5);
-    EXPECT_EQ(world.Warnings("当前方向的奖励面板未赋值"), 2u);
+    world.runtime.RunFor(30.0);
+    EXPECT_EQ(world.Warnings("当前方向的奖励面板未赋值"), 1u);
+    EXPECT_FALSE(world.Object("PanelL").activeSelf());
 }
 
 }  // namespace

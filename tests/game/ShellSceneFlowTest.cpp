@@ -15,6 +15,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/GameTypes.h"
+#include "game/Scripts/DebugKeys.h"
 #include "game/Scripts/MusicManager.h"
 #include "game/Scripts/Restart.h"
 #include "game/Scripts/RoundManager.h"
@@ -31,10 +32,12 @@ engine::RuntimeOptions Options(const char* contentDir) {
     return testsupport::QuietOptions(contentDir, 3);
 }
 
+// Started as with --debug-keys: the keys are the tests' quickest way through a match.
 class ShellFlow : public ::testing::Test {
   protected:
     void SetUp() override {
         game::RegisterGameTypes(runtime);
+        game::AllowDebugKeys(runtime);
         ASSERT_TRUE(runtime.Boot(game::kFirstScene));
     }
 
@@ -42,9 +45,9 @@ class ShellFlow : public ::testing::Test {
     bool RunUntilScene(const char* scene, double seconds = 60.0) {
         return runtime.RunUntil([&] { return runtime.activeSceneName() == scene; }, seconds);
     }
-    // Presses and releases the pointer over the root-canvas control at that path.
-    void Tap(const char* path) {
-        engine::Transform* control = runtime.world().FindRoot("Canvas")->transform().Find(path);
+    // Presses and releases the pointer over the control at that path under a root canvas.
+    void Tap(const char* path, const char* root = "Canvas") {
+        engine::Transform* control = runtime.world().FindRoot(root)->transform().Find(path);
         ASSERT_NE(control, nullptr) << path;
         const glm::vec2 centre =
             control->gameObject().GetComponent<engine::Image>()->ScreenRect().center();
@@ -171,6 +174,32 @@ TEST_F(ShellFlow, BothDroneLayersStartWithTheMatch) {
     EXPECT_TRUE(engine::Audio::PlayingSources().empty());
 }
 
+// Sounds ignore the time scale, so the pause holds the match's sounds itself: the drones fall
+// silent where they are, stop rising, and go on from there when the game goes on.
+TEST_F(ShellFlow, ThePauseHoldsTheMatchsSounds) {
+    runtime.Step();
+    Tap("StartBtn");
+    ASSERT_TRUE(RunUntilScene("MainScene", 1.0));
+    runtime.RunFor(1.0);
+    const auto music = MusicManager::Instance();
+    const auto drone = music->RisingDroneSoundInstance()->audioSource();
+    ASSERT_EQ(engine::Audio::PlayingSources().size(), 2u);
+
+    Tap("SettingBtn", "HUD");
+    const float heldAt = drone->time();
+    const float volume = music->RisingDroneSoundInstance()->GetCurrentVolume();
+    runtime.RunFrames(120);
+    EXPECT_TRUE(engine::Audio::PlayingSources().empty()) << "nothing sounds during the pause";
+    EXPECT_EQ(drone->time(), heldAt);
+    EXPECT_EQ(music->RisingDroneSoundInstance()->GetCurrentVolume(), volume);
+
+    Tap("SettingPanel/BackGameBtn", "HUD");
+    runtime.RunFrames(30);
+    EXPECT_EQ(engine::Audio::PlayingSources().size(), 2u);
+    EXPECT_GT(drone->time(), heldAt);
+    EXPECT_EQ(Faults(), "");
+}
+
 TEST_F(ShellFlow, DebugKeysTakeHealthAndBackspaceRestartsTheMatch) {
     runtime.Step();
     Tap("StartBtn");
@@ -199,12 +228,40 @@ TEST_F(ShellFlow, DebugKeysTakeHealthAndBackspaceRestartsTheMatch) {
     EXPECT_EQ(Faults(), "");
 }
 
+// In the game players get (no --debug-keys) the keys do nothing at all.
+TEST(ShellDebugKeys, WithoutTheFlagTheKeysDoNothing) {
+    engine::RuntimeOptions options = Options(SUGARDUEL_CONTENT_DIR);
+    engine::Runtime runtime(options);
+    game::RegisterGameTypes(runtime);
+    ASSERT_TRUE(runtime.Boot("MainScene"));
+    ASSERT_TRUE(runtime.RunUntil([&] { return runtime.activeSceneName() == "MainScene"; }, 5.0));
+    runtime.RunFrames(2);
+    runtime.settings().SetInt("budan7", 1);
+    const auto units = UnitManager::Instance();
+    const auto rounds = RoundManager::Instance();
+    const int playerHealth = units->PlayerUnit()->CurrentHealth();
+    const int enemyHealth = units->EnemyUnit()->CurrentHealth();
+
+    auto& input = *runtime.FindService<engine::InputService>();
+    for (const engine::Key key :
+         {engine::Key::K, engine::Key::L, engine::Key::Backspace, engine::Key::Delete}) {
+        input.PressKey(key);
+        runtime.Step();
+    }
+    runtime.RunFor(12.0);
+    EXPECT_EQ(units->PlayerUnit()->CurrentHealth(), playerHealth);
+    EXPECT_EQ(units->EnemyUnit()->CurrentHealth(), enemyHealth);
+    EXPECT_TRUE(rounds) << "the match was not restarted";
+    EXPECT_EQ(runtime.settings().GetInt("budan7"), 1) << "the order records stay";
+}
+
 // ---- The scene components on their own
 
 class ShellSceneComponents : public ::testing::Test {
   protected:
     void SetUp() override {
         game::RegisterGameTypes(runtime);
+        game::AllowDebugKeys(runtime);
         ASSERT_TRUE(runtime.Boot("health"));
         runtime.Step();  // channel "none": on to the title at once
         runtime.RequestSceneLoad("Other");

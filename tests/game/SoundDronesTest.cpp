@@ -1,5 +1,5 @@
 // The music manager's two rising drone layers: which layer a start fills, the ramp to the 0.5
-// ceiling, and the second layer that rises only while 4 or fewer pills are on the table.
+// ceiling, and the second layer that rises only while pills are on the table and 4 or fewer.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -128,6 +128,24 @@ TEST_F(SoundDronesTest, TheSecondLayerFreezesWhileMoreThanFourPillsAreOnTheTable
     PillsOnTable(4);
     runtime.RunFor(1.0);
     EXPECT_NEAR(Second().VolumeMultiplier(), 0.5f, 0.25f * kFrame) << "it resumes where it stopped";
+}
+
+// "Few pills left" needs pills: while the boxes are still closed the table is empty, and the
+// second layer waits there too.
+TEST_F(SoundDronesTest, TheSecondLayerRisesOnlyWhileFewPillsAreOnTheTable) {
+    const struct {
+        std::size_t pills;
+        bool rises;
+    } cases[] = {{0, false}, {1, true}, {4, true}, {5, false}, {9, false}};
+    music->StartDrone();
+    music->StartDrone();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.pills) + " pills");
+        PillsOnTable(c.pills);
+        const float before = Second().VolumeMultiplier();
+        runtime.RunFor(0.5);
+        EXPECT_EQ(Second().VolumeMultiplier() > before, c.rises);
+    }
 }
 
 }  // namespace

@@ -95,7 +95,7 @@ TEST(JavaHost, QueriesAskTheJavaHostAndKeepItsAnswers) {
          "getOrder：False"},
         {"getChannel", [](Constant& c) { return HostValue(c.getChannel()); },
          [](const Constant& c) { return HostValue(c.sChannel); }, std::string("oppo"),
-         "getChannel：vivo", "getChannel：oppo"},
+         "getChannel：oppo", "getChannel：oppo"},  // the line names the channel in use
         {"getAge", [](Constant& c) { return HostValue(c.getAge()); },
          [](const Constant& c) { return HostValue(c.nAge); }, 16, "getAge：12", "getAge：16"},
         {"getPlan", [](Constant& c) { return HostValue(c.getPlan()); },

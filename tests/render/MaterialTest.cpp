@@ -37,12 +37,19 @@ TEST_F(RenderingTest, FaultyMaterialsAreNotLoaded) {
     } cases[] = {
         {"Faulty/FloatAsText", "FloatAsText.asset: /floats/_Glossiness: expected a number"},
         {"Faulty/ColorAsProperty", "ColorAsProperty.asset: /colors/_Color: use the field 'color'"},
-        {"Faulty/MissingTexture", "MissingTexture.asset: /texture: dangling reference"},
     };
     for (const auto& c : cases) {
         EXPECT_FALSE(LoadMaterial(c.path)) << c.path;
         EXPECT_TRUE(ErrorContains(c.fault)) << c.fault;
     }
+}
+
+TEST_F(RenderingTest, AMissingTextureCostsOnlyTheTexture) {
+    const auto material = LoadMaterial("Faulty/MissingTexture");
+    ASSERT_TRUE(material);
+    EXPECT_FALSE(material->mainTexture());
+    EXPECT_TRUE(ErrorContains(
+        "MissingTexture.asset: /texture: dangling reference: no asset 'Pictures/Nowhere'"));
 }
 
 TEST_F(RenderingTest, CopyIsADistinctMaterialThatChangesAlone) {

@@ -18,9 +18,11 @@ namespace {
 constexpr float kFriction = 0.6f;
 constexpr float kRollingFriction = 0.001f;
 constexpr float kSpinningFriction = 0.001f;
-// Below these speeds for a while (two seconds) a body falls asleep.
+// Below these speeds for a while a body falls asleep: 0.4 s, as the usual game engines have
+// it (Bullet's own two seconds keep pills that lie still awake, and simulated, for long).
 constexpr float kLinearSleepSpeed = 0.05f;
 constexpr float kAngularSleepSpeed = 0.3f;
+constexpr float kSleepAfterSeconds = 0.4f;
 constexpr float kSmallestMass = 1e-4f;
 // A body without colliders still falls; this stands in for its shape and touches nothing.
 constexpr float kPointBodyRadius = 0.05f;
@@ -146,6 +148,7 @@ PhysicsService::World::World() {
     // does not pivot about the first point found.
     configuration.setConvexConvexMultipointIterations();
     configuration.setPlaneConvexMultipointIterations();
+    gDeactivationTime = kSleepAfterSeconds;  // Bullet keeps it for every world of the process
     dynamics.setGravity(ToBullet(gravity));
     btContactSolverInfo& solver = dynamics.getSolverInfo();
     // Resting contacts keep a hair of overlap, so that shapes lying exactly on each other do not

@@ -63,6 +63,7 @@ LocalizationManager* LocalizationManager::Existing() {
 }
 
 void LocalizationManager::LoadTable(std::string_view text) {
+    ++revision_;
     // Editors on Windows like to start a UTF-8 file with a byte-order mark; it is not the key's.
     constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
     if (text.starts_with(kByteOrderMark))
@@ -89,6 +90,7 @@ void LocalizationManager::LoadTable(std::string_view text) {
 
 void LocalizationManager::setLang(const std::string& lan) {
     language = lan;
+    ++revision_;
     engine::Settings().SetString("lang", lan);
 }
 

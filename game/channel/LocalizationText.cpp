@@ -27,13 +27,18 @@ void LocalizationText::Update() {
 
 void LocalizationText::Apply() {
     const engine::Ref<engine::Text> widget = GetComponent<engine::Text>();
-    // Compared in place: the text is copied only in the frame it changes.
     LocalizationManager& manager = LocalizationManager::GetInstance();
-    const std::string* entry = manager.Find(key);
-    if (!entry) {
-        manager.ReportMissingKey(key);
-        entry = &_authoredText;
+    // Looked up again only when the language, the table or the key changed; compared in place,
+    // so the text is copied only in the frame it changes.
+    if (!entry_ || revision_ != manager.revision() || lookedUpKey_ != key) {
+        entry_ = manager.Find(key);
+        if (!entry_) {
+            manager.ReportMissingKey(key);
+            entry_ = &_authoredText;
+        }
+        revision_ = manager.revision();
+        lookedUpKey_ = key;
     }
-    if (widget->text != *entry)
-        widget->text = *entry;
+    if (widget->text != *entry_)
+        widget->text = *entry_;
 }

@@ -42,9 +42,11 @@ bool LimitReached(const CommandLine& commandLine, const engine::Runtime& runtime
 int RunGame(const CommandLine& commandLine, std::ostream& out,
             const GameWindowFactory& makeWindow) {
     // Whole matches for their summary run as fast as they can, each in a runtime of its own,
-    // with nothing to show but the progress on a terminal.
-    if (commandLine.matches)
-        return RunMatchBatch(commandLine, out, std::cerr, ::isatty(STDERR_FILENO) == 1);
+    // with nothing to show: on a terminal their progress, elsewhere their log.
+    if (commandLine.matches) {
+        const bool terminal = ::isatty(STDERR_FILENO) == 1;
+        return RunMatchBatch(commandLine, out, std::cerr, {terminal, !terminal});
+    }
 
     engine::Runtime runtime(OptionsFrom(commandLine));
     game::RegisterGameTypes(runtime);

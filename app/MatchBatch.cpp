@@ -65,7 +65,7 @@ std::uint32_t MatchSeed(std::uint32_t seed, std::int64_t number) {
 
 MatchRecord PlayOneMatch(const CommandLine& commandLine, std::uint32_t seed, std::int64_t number,
                          const std::optional<std::filesystem::path>& storedSettings,
-                         const std::filesystem::path& scratch) {
+                         const std::filesystem::path& scratch, bool echoLog) {
     MatchRecord record;
     record.number = number;
     const std::uint32_t matchSeed = MatchSeed(seed, number);
@@ -76,7 +76,7 @@ MatchRecord PlayOneMatch(const CommandLine& commandLine, std::uint32_t seed, std
     options.seed = matchSeed;
     if (commandLine.step)
         options.frameDelta = static_cast<float>(*commandLine.step);
-    options.echoLog = false;  // the log is kept; a failed match reports its last lines
+    options.echoLog = echoLog;  // kept either way: a failed match reports its last lines
     engine::Runtime runtime(options);
     game::RegisterGameTypes(runtime);
     if (commandLine.debugKeys)
@@ -121,7 +121,7 @@ MatchRecord PlayOneMatch(const CommandLine& commandLine, std::uint32_t seed, std
 }
 
 int RunMatchBatch(const CommandLine& commandLine, std::ostream& out, std::ostream& err,
-                  bool showProgress) {
+                  const MatchBatchDisplay& display) {
     const auto wallStart = std::chrono::steady_clock::now();
     const std::uint32_t seed = commandLine.seed.value_or(std::random_device{}());
     const std::int64_t count = commandLine.matches.value_or(1);
@@ -150,7 +150,7 @@ int RunMatchBatch(const CommandLine& commandLine, std::ostream& out, std::ostrea
     MatchSums sums;
     std::optional<MatchRecord> failed;
     bool noBridgeTold = false;
-    MatchProgress progress(err, showProgress, count);
+    MatchProgress progress(err, display.progress, count);
     MatchWorkers run;
     run.jobs = static_cast<int>(std::min<std::int64_t>(commandLine.jobs.value_or(1), count));
     run.firstNumber = first;
@@ -158,7 +158,7 @@ int RunMatchBatch(const CommandLine& commandLine, std::ostream& out, std::ostrea
     run.play = [&](std::int64_t number) {
         // Each worker process has a folder of its own for its matches' settings.
         return PlayOneMatch(commandLine, seed, number, storedSettings,
-                            runFolder / ("worker-" + std::to_string(::getpid())));
+                            runFolder / ("worker-" + std::to_string(::getpid())), display.echoLog);
     };
     run.take = [&](const MatchRecord& record) {
         if (record.noHostBridge && !noBridgeTold) {

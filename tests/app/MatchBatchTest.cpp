@@ -48,7 +48,7 @@ struct BatchRun {
 BatchRun RunBatch(const app::CommandLine& line) {
     std::ostringstream out, err;
     BatchRun run;
-    run.exitCode = app::RunMatchBatch(line, out, err, false);
+    run.exitCode = app::RunMatchBatch(line, out, err, {});
     run.err = err.str();
     if (!out.str().empty()) {
         run.summary = nlohmann::json::parse(out.str());

@@ -33,13 +33,6 @@ std::uint64_t Mix(std::uint64_t z) {
     return z ^ (z >> 31);
 }
 
-std::int64_t ErrorLinesOf(engine::Runtime& runtime) {
-    std::int64_t count = 0;
-    for (const auto& line : runtime.log().Lines())
-        count += line.level == engine::LogLevel::Error ? 1 : 0;
-    return count;
-}
-
 // A fresh copy of the stored settings for the next match, or none at all.
 std::filesystem::path SettingsFolderFor(const std::optional<std::filesystem::path>& stored,
                                         const std::filesystem::path& scratch) {
@@ -115,7 +108,7 @@ MatchRecord PlayOneMatch(const CommandLine& commandLine, std::uint32_t seed, std
     if (record.exitCode != 0)
         report << "sugarduel: to play this match alone: --seed " << seed << " --first-match "
                << number << " --matches 1\n";
-    record.errorLines = ErrorLinesOf(runtime);
+    record.errorLines = static_cast<std::int64_t>(runtime.log().Written(engine::LogLevel::Error));
     record.report = report.str();
     return record;
 }

@@ -144,6 +144,8 @@ engine::Routine Unit::UpdateHealth(std::int32_t healthAmountChange) {
     RefreshHealthIcons();
     if (loss)
         ResetTolerance();
+    CameraManager::Instance()->EndHealthView(isPlayer ? CameraType::PlayerHealthView
+                                                      : CameraType::EnemyHealthView);
 }
 
 engine::Routine Unit::InfluenceToleranceRoutine(std::int32_t toleranceInfluence) {

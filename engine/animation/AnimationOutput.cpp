@@ -4,6 +4,7 @@
 
 #include "engine/Guard.h"
 #include "engine/Log.h"
+#include "engine/World.h"
 
 namespace engine {
 
@@ -33,9 +34,25 @@ std::string ClipName(const AnimationClip& clip, std::string_view inlineAt) {
     return clip.path().empty() ? std::string(inlineAt) : "'" + clip.path() + "'";
 }
 
-void ApplyAnimationPose(const AnimationPose& pose, Transform& root) {
+Transform* AnimationTargets::Find(Transform& root, const std::string& path) {
+    if (path.empty())
+        return &root;
+    const World* world = root.gameObject().world();
+    if (!world || revision_ != world->structureRevision()) {
+        found_.clear();
+        revision_.reset();
+        if (world)
+            revision_ = world->structureRevision();
+    }
+    auto it = found_.find(path);
+    if (it == found_.end())
+        it = found_.emplace(path, root.Find(path)).first;
+    return it->second;
+}
+
+void ApplyAnimationPose(const AnimationPose& pose, Transform& root, AnimationTargets& targets) {
     for (const auto& [key, value] : pose) {
-        Transform* target = key.path.empty() ? &root : root.Find(key.path);
+        Transform* target = targets.Find(root, key.path);
         if (target == nullptr)
             continue;
         switch (key.property) {
@@ -57,7 +74,7 @@ void ApplyAnimationPose(const AnimationPose& pose, Transform& root) {
 }
 
 void FireAnimationEvents(GameObject& object, const std::vector<ClipEvent>& events,
-                         std::string_view owner) {
+                         const AnimationOwner& owner) {
     for (const auto& event : events) {
         bool answered = false;
         // Hooks may add or remove components; call the ones there were when the event came.
@@ -72,8 +89,8 @@ void FireAnimationEvents(GameObject& object, const std::vector<ClipEvent>& event
             answered |= !ran;
         }
         if (!answered)
-            Log::Warning(std::string(owner) + ": animation event '" + event.hook +
-                         "': no component on " + object.Describe() + " answers it");
+            Log::Warning(owner() + ": animation event '" + event.hook + "': no component on " +
+                         object.Describe() + " answers it");
     }
 }
 

@@ -1,9 +1,13 @@
 #pragma once
 // What an animation does to the scene: its pose written onto the objects under the animated
 // object, and its events called as named hooks on the animated object's components.
+#include <cstdint>
+#include <functional>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/GameObject.h"
@@ -23,13 +27,27 @@ void ReportMissingTrackNodes(const AnimationClip& clip, std::string_view clipNam
 // A clip's name for log lines: its asset path, or where it is written inline.
 std::string ClipName(const AnimationClip& clip, std::string_view inlineAt);
 
-// Writes a pose under root. A path that names no object is left out (the report above tells of
-// it).
-void ApplyAnimationPose(const AnimationPose& pose, Transform& root);
+// What a log line calls the animating component; made only when a line is written.
+using AnimationOwner = std::function<std::string()>;
+
+// The objects under an animated object that its tracks name, found by path once and kept
+// while the world's make-up stays as it was. A path that names no object is left out (the
+// report above tells of it).
+class AnimationTargets {
+  public:
+    Transform* Find(Transform& root, const std::string& path);
+
+  private:
+    std::optional<std::uint64_t> revision_;
+    std::unordered_map<std::string, Transform*> found_;  // nullptr: no such object
+};
+
+// Writes a pose under root.
+void ApplyAnimationPose(const AnimationPose& pose, Transform& root, AnimationTargets& targets);
 
 // Calls each event's hook on every component of the object that answers it, in order. A fault
 // in one hook is logged and the rest still run; an event nobody answers is warned about.
 void FireAnimationEvents(GameObject& object, const std::vector<ClipEvent>& events,
-                         std::string_view owner);
+                         const AnimationOwner& owner);
 
 }  // namespace engine

@@ -26,6 +26,7 @@ void Animator::Restart() {
     layers_.clear();
     reportedNodes_.clear();
     checkedClips_.clear();
+    targets_ = {};
     if (!controller_)
         return;
     for (const auto& parameter : controller_->parameters()) {
@@ -212,8 +213,10 @@ void Animator::Evaluate(float deltaTime) {
         for (const int state : {layers_[layer].state, layers_[layer].next})
             CheckNodesOf(layer, state);
     }
-    ApplyAnimationPose(pose, transform());
-    FireAnimationEvents(gameObject(), passed, Where());
+    const AnimationOwner owner = [this] { return Where(); };
+    ApplyAnimationPose(pose, transform(), targets_);
+    if (!passed.empty())
+        FireAnimationEvents(gameObject(), passed, owner);
 }
 
 void Animator::CheckNodesOf(std::size_t layer, int state) {

@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/animation/AnimationOutput.h"
 #include "engine/animation/AnimationService.h"
 #include "engine/animation/AnimatorController.h"
 #include "engine/animation/ClipPlayhead.h"
@@ -90,6 +91,7 @@ class Animator final : public AnimatedComponent {
     std::vector<LayerPlay> layers_;
     std::set<std::string> reportedNodes_;  // clips and nodes told of as missing
     std::set<const AnimationClip*> checkedClips_;
+    AnimationTargets targets_;
 };
 
 }  // namespace engine

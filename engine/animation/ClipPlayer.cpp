@@ -15,6 +15,8 @@ void ClipPlayer::Read(Fields& fields) {
 void ClipPlayer::SetClip(AssetRef<AnimationClip> clip) {
     clip_ = std::move(clip);
     reportedNodes_.clear();
+    nodesChecked_ = false;
+    targets_ = {};
     Stop();
 }
 
@@ -55,10 +57,15 @@ void ClipPlayer::Evaluate(float deltaTime) {
     playhead_.SampleInto(pose);
     if (playhead_.finished())
         Stop();
-    ReportMissingTrackNodes(*clip_, ClipName(*clip_, "(inline)"), transform(), reportedNodes_,
-                            Describe());
-    ApplyAnimationPose(pose, transform());
-    FireAnimationEvents(gameObject(), passed, Where());
+    if (!nodesChecked_) {
+        nodesChecked_ = true;
+        ReportMissingTrackNodes(*clip_, ClipName(*clip_, "(inline)"), transform(), reportedNodes_,
+                                Describe());
+    }
+    const AnimationOwner owner = [this] { return Where(); };
+    ApplyAnimationPose(pose, transform(), targets_);
+    if (!passed.empty())
+        FireAnimationEvents(gameObject(), passed, owner);
 }
 
 }  // namespace engine

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/animation/AnimationClip.h"
+#include "engine/animation/AnimationOutput.h"
 #include "engine/animation/AnimationService.h"
 #include "engine/animation/ClipPlayhead.h"
 
@@ -44,7 +45,9 @@ class ClipPlayer final : public AnimatedComponent {
     bool playAutomatically_ = true;
     bool playing_ = false;
     ClipPlayhead playhead_;
+    bool nodesChecked_ = false;            // the clip's nodes looked for, and the missing told of
     std::set<std::string> reportedNodes_;  // clips and nodes told of as missing
+    AnimationTargets targets_;
 };
 
 }  // namespace engine

@@ -11,6 +11,7 @@
 //
 // Texts the game writes in Chinese (tips, pop-ups, notices) are looked up by their Chinese text:
 // the table's line whose Chinese column holds that text gives its English.
+#include <cstdint>
 #include <map>
 #include <optional>
 #include <set>
@@ -39,6 +40,11 @@ class LocalizationManager {
     void setLang(const std::string& lan);
     // The text of the current language (any code but "zh" reads English); none for a missing key.
     std::optional<std::string> GetValue(std::string_view key) const;
+    // The same text in place, for a reader that looks every frame; nullptr for a missing key.
+    // It stays in place until the revision changes.
+    const std::string* Find(std::string_view key) const;
+    // Changes with the language and with the table.
+    std::uint64_t revision() const { return revision_; }
 
     // The text in the current language of a text written in Chinese, line by line: in Chinese
     // it stands as it is; in English each line the table has reads its English column, and a
@@ -56,4 +62,5 @@ class LocalizationManager {
 
     std::map<std::string, std::string, std::less<>> keyByChinese_;  // the first key wins
     std::set<std::string, std::less<>> reported_;                   // missing keys and lines told
+    std::uint64_t revision_ = 0;
 };

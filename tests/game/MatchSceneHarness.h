@@ -79,12 +79,16 @@ class MatchSceneTest : public ::testing::Test {
     RoundStates State() { return Rounds()->CurrentState(); }
     double Now() const { return runtime.time().time; }
 
-    // Until the camera has stopped moving and the candies lie still.
+    // Until the camera has stopped moving, off an item's close-up (held for a second, which
+    // the candies may come to rest within), and the candies lie still.
     void Settle() {
         runtime.RunUntil(
             [&] {
                 const auto brain = runtime.world().FindObjectOfType<engine::CameraBrain>();
                 if (brain && brain->IsBlending())
+                    return false;
+                if (brain && brain->ActiveVirtualCamera() &&
+                    brain->ActiveVirtualCamera()->gameObject().name() == "UseItemCamera")
                     return false;
                 for (const auto& pill : Pills()->CurrentPills()) {
                     const auto body = pill->RB();

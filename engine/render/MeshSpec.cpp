@@ -78,6 +78,8 @@ void MeshSpec::Read(Fields& fields) {
         std::shared_ptr<Model> source;
         fields.Require("model", source);
         fields.Require("mesh", modelMesh);
+        if (!source)
+            return;  // a missing model is told of already: the renderer has nothing to draw
         const ModelMesh* found = source->FindMesh(modelMesh);
         if (!found)
             throw ContentError(fields.pointer() + "/mesh",

@@ -147,6 +147,21 @@ TEST_F(ModelFiles, ASkinnedBodyFollowsItsBones) {
     EXPECT_NEAR(body->SkinnedBounds(skin).max().z, 0.5f, 1e-4f);
 }
 
+// A mesh taken from a model that is not there costs that renderer only: an error line naming
+// the field, nothing to draw, and the rest of the scene built.
+TEST_F(ModelFiles, AMeshFromAMissingModelIsAnErrorAndTheSceneStillBuilds) {
+    Write("Resources/Models/Test.glb", TwoTriangles().Bytes());
+    Boot(R"({"objects": [
+        {"name": "Lost", "components": [{"class": "MeshRenderer",
+            "mesh": {"model": "Models/Nowhere", "mesh": "Quad"}}]},
+        {"name": "Holder", "model": "Models/Test"}]})");
+    EXPECT_EQ(Errors("/components/0/mesh/model"), 1u);
+    const auto lost = Find("Lost").GetComponent<engine::MeshRenderer>();
+    ASSERT_TRUE(lost);
+    EXPECT_FALSE(lost->mesh());
+    Find("Holder/Root/Lid");
+}
+
 struct Fault {
     const char* name;
     std::function<void(GlbParts&)> spoil;

@@ -121,11 +121,11 @@ void AudioMixer::Update(Runtime& runtime) {
     std::vector<Voice> voices;
     for (const Ref<AudioSource>& ref : audio->PlayingSources()) {
         const AudioSource* source = ref.TryGet();
-        if (!source || source->mute)
+        if (!source)
             continue;
         // Positioned sound fades with distance and pans to its side, as much as it is positioned.
         const float blend = source->spatialBlend();
-        float gain = source->volume() * kMasterGain;
+        float gain = audio->GainOf(*source) * kMasterGain;
         float pan = 0.0f;
         if (blend > 0.0f) {
             const glm::vec3 offset = source->transform().position() - ear;

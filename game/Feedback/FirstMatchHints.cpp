@@ -43,6 +43,8 @@ void FirstMatchHints::LateUpdate() {
         _left -= engine::Time::deltaTime();
         if (_left <= 0.0f)
             Hide();
+        else if (LocalizationManager::GetInstance().language != _typedIn)
+            Type(_current);
     }
     if (!_firstMatch)
         return;
@@ -77,9 +79,16 @@ void FirstMatchHints::Show(Hint hint) {
     _left = kShownSeconds;
     if (_panel)
         _panel->SetActive(true);
-    // Typed in the language of the moment: a half-typed text has no line in the table.
+    Type(hint);
+}
+
+void FirstMatchHints::Type(Hint hint) {
+    // In the language of the moment: a half-typed text has no line in the table.
+    LocalizationManager& language = LocalizationManager::GetInstance();
+    _current = hint;
+    _typedIn = language.language;
     if (_typewriter)
-        _typewriter->Type(LocalizationManager::GetInstance().Translate(Text(hint)));
+        _typewriter->Type(language.Translate(Text(hint)));
 }
 
 void FirstMatchHints::Hide() {

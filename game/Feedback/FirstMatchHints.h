@@ -2,7 +2,8 @@
 // Short hints in a first match (no match finished yet in the settings store), each at the
 // moment it is needed and once: open the boxes, choose a candy, what sweetness running out
 // does (when the player's first drops), what an item offer is. A hint is typed out in the
-// current language and stays for a while, or until the next one.
+// current language and stays for a while, or until the next one; a language change types it
+// again in the new one.
 #include <array>
 #include <cstddef>
 #include <string>
@@ -27,6 +28,7 @@ class FirstMatchHints : public engine::Component {
 
   private:
     void Show(Hint hint);
+    void Type(Hint hint);
     void Hide();
 
     engine::Ref<engine::GameObject> _panel;
@@ -35,4 +37,6 @@ class FirstMatchHints : public engine::Component {
     std::array<bool, static_cast<std::size_t>(Hint::Count)> _shown{};
     int _timesShown = 0;
     float _left = 0.0f;  // seconds the hint on show stays
+    Hint _current = Hint::Count;
+    std::string _typedIn;  // the language it was typed in
 };

@@ -5,6 +5,7 @@
 #include "engine/Content.h"
 #include "engine/Time.h"
 #include "game/Scripts/RoundManager.h"
+#include "game/channel/LocalizationManager.h"
 
 namespace {
 
@@ -14,7 +15,7 @@ constexpr float kDotSeconds = 0.35f;
 
 void ThinkingIndicator::Read(engine::Fields& fields) {
     fields.Get("_indicator", _indicator);
-    fields.Get("_dots", _dots);
+    fields.Get("_label", _label);
 }
 
 void ThinkingIndicator::Start() {
@@ -29,11 +30,12 @@ void ThinkingIndicator::LateUpdate() {
         Show(thinking);
         _age = 0.0f;
     }
-    if (!_shown || !_dots)
+    if (!_shown || !_label)
         return;
     _age += engine::Time::deltaTime();
     const int dots = 1 + static_cast<int>(_age / kDotSeconds) % 3;
-    _dots->text = std::string(static_cast<std::size_t>(dots), '.');
+    _label->text = LocalizationManager::GetInstance().Translate("思考中") +
+                   std::string(static_cast<std::size_t>(dots), '.');
 }
 
 void ThinkingIndicator::Show(bool shown) {

@@ -12,7 +12,10 @@ bool Ended(const EffectSoundInstance& instance) {
 }
 
 engine::Routine RetireWhenEnded(std::shared_ptr<EffectSoundInstance> instance) {
-    co_await engine::WaitUntil([instance] { return Ended(*instance); });
+    // The routine's own copy keeps the instance alive; the condition only looks at it (a
+    // lambda in a co_await holding a shared_ptr of its own trips GCC 12's coroutines).
+    const EffectSoundInstance* const watched = instance.get();
+    co_await engine::WaitUntil([watched] { return Ended(*watched); });
     instance->StopAndDestroy();
 }
 

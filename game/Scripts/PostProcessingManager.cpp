@@ -52,7 +52,7 @@ engine::Routine PostProcessingManager::DeathVolume(bool isLastDeath, bool isPlay
 void PostProcessingManager::HeartbeatVolume(bool /*isPlayer*/) {}
 
 void PostProcessingManager::Hit(bool isPlayer) {
-    _edge = Pulse{glm::vec3(0.9f, 0.05f, 0.08f), isPlayer ? 0.85f : 0.5f, 0.06f, 0.6f, 0.0f};
+    _edge = Pulse{glm::vec3(0.9f, 0.05f, 0.08f), isPlayer ? 0.7f : 0.45f, 0.06f, 0.6f, 0.0f};
     _shake = Pulse{glm::vec3(0.0f), isPlayer ? 0.035f : 0.02f, 0.0f, 0.4f, 0.0f};
 }
 

@@ -135,7 +135,6 @@ void Item::UseItem() {
     engine::Log::Info("动画中调用");
     const engine::Ref<RoundManager> rounds = RoundManager::Instance();
     if (_assignedItemData == ItemData::Skip()) {
-        ActionSounds::Play(ActionSound::Skip, transform().position());
         if (rounds->CurrentState() == RoundStates::PlayersTurn) {
             rounds->EnemysTurn();
         } else {

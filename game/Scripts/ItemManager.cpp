@@ -5,6 +5,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/Content.h"
+#include "game/Feedback/ActionSounds.h"
 #include "game/Feedback/FeedbackTexts.h"
 #include "game/Feedback/MatchRecord.h"
 #include "game/Scripts/CameraManager.h"
@@ -67,6 +68,7 @@ engine::Routine ItemManager::UseItem(engine::Ref<Item> useItem) {
             engine::Ref<engine::Transform>(&itemTransform), 0.05f);
     } else if (kind == ItemData::Skip()) {
         itemTransform.SetPosition(unit->GrabPosition()->position());
+        ActionSounds::Play(ActionSound::Skip, itemTransform.position());
         engine::Destroy(useItem->gameObject(), 2.0f);
         // A skip is never aimed, so no pill leaves: the turn just passes.
         PillManager::Instance()->RemovePill(useItem->AssignedPill(), true);

@@ -38,7 +38,9 @@ void TypeWriterEffect::Read(engine::Fields& fields) {
 }
 
 void TypeWriterEffect::Start() {
-    StartTypewriter();
+    // A text given to type before the first frame is what this one shows.
+    if (!_typing.IsRunning())
+        StartTypewriter();
 }
 
 void TypeWriterEffect::RegisterHooks(engine::HookTable& hooks) {
@@ -50,8 +52,7 @@ void TypeWriterEffect::StartTypewriter() {
 }
 
 void TypeWriterEffect::Type(const std::string& text) {
-    if (_typing.IsRunning())
-        StopRoutine(_typing);
+    StopAllRoutines();  // every reveal of this widget, however it was started
     _targetString = text;
     _typing = StartRoutine(TypewriterRoutine());
 }

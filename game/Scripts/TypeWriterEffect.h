@@ -21,7 +21,8 @@ class TypeWriterEffect : public engine::Component {
     // A reveal started while another runs goes on beside it; both write the same widget.
     void StartTypewriter();
     engine::Routine TypewriterRoutine();
-    // Types a new text instead of whatever this component is typing.
+    // Types a new text instead of whatever this component is typing; given before the first
+    // frame, it is the only reveal.
     void Type(const std::string& text);
 
   private:

@@ -24,6 +24,11 @@ bool HowToPlayPanel::IsOpen() const {
     return _page && _page->activeInHierarchy();
 }
 
+engine::Ref<engine::Button> HowToPlayPanel::CloseButton() const {
+    return _page ? _page->GetComponentInChildren<engine::Button>(true)
+                 : engine::Ref<engine::Button>();
+}
+
 void HowToPlayPanel::RegisterHooks(engine::HookTable& hooks) {
     hooks.Add("Open", std::function<void()>([this] { Open(); }));
     hooks.Add("Close", std::function<void()>([this] { Close(); }));

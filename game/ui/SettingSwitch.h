@@ -18,6 +18,7 @@ class SettingSwitch : public engine::Component {
 
     bool On() const;
     void Flip();
+    engine::Ref<engine::Button> Button() const { return _button; }
 
   private:
     engine::Ref<engine::Button> _button;

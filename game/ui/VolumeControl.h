@@ -14,6 +14,9 @@ class VolumeControl : public engine::Component {
     void Start() override;
     void LateUpdate() override;
 
+    engine::Ref<engine::Button> Minus() const { return _minus; }
+    engine::Ref<engine::Button> Plus() const { return _plus; }
+
   private:
     engine::Ref<engine::Button> _minus;
     engine::Ref<engine::Button> _plus;

@@ -196,7 +196,8 @@ void Runtime::RunFor(double seconds) {
     const double end = time_.time + seconds;
     // Guard against a time scale of 0, which would never reach the end.
     const std::int64_t maxFrames = static_cast<std::int64_t>(seconds / options_.frameDelta) + 2;
-    for (std::int64_t i = 0; i < maxFrames && time_.time + kTimeTolerance < end && !quitRequested_; ++i)
+    for (std::int64_t i = 0; i < maxFrames && time_.time + kTimeTolerance < end && !quitRequested_;
+         ++i)
         Step();
 }
 

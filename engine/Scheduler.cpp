@@ -8,9 +8,7 @@
 
 namespace engine {
 
-namespace {
-
-}  // namespace
+namespace {}  // namespace
 
 Scheduler::~Scheduler() {
     // Frames are destroyed without resuming anything.
@@ -133,7 +131,8 @@ bool Scheduler::IsReady(RoutineTask& task) {
         case WaitKind::Frame:
             return time_.frameCount > task.waitFrame;
         case WaitKind::Seconds:
-            return time_.frameCount > task.waitFrame && time_.time + kTimeTolerance >= task.resumeAt;
+            return time_.frameCount > task.waitFrame &&
+                   time_.time + kTimeTolerance >= task.resumeAt;
         case WaitKind::Condition:
             if (time_.frameCount <= task.waitFrame)
                 return false;

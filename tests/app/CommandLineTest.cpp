@@ -32,6 +32,7 @@ void ExpectSame(const CommandLine& actual, const CommandLine& expected) {
     EXPECT_EQ(actual.channel, expected.channel);
     EXPECT_EQ(actual.rewards, expected.rewards);
     EXPECT_EQ(actual.debugKeys, expected.debugKeys);
+    EXPECT_EQ(actual.traceSounds, expected.traceSounds);
     EXPECT_EQ(actual.help, expected.help);
 }
 
@@ -57,6 +58,7 @@ TEST(CommandLineTest, GoodCommandLinesYieldTheirValues) {
         {{"--quit-after=1e-3"}, With([](CommandLine& c) { c.quitAfter = 0.001; })},
         {{"--matches", "20"}, With([](CommandLine& c) { c.matches = 20; })},
         {{"--debug-keys"}, With([](CommandLine& c) { c.debugKeys = true; })},
+        {{"--trace-sounds"}, With([](CommandLine& c) { c.traceSounds = true; })},
         {{"--rewards", "--channel", "oppo"}, With([](CommandLine& c) {
              c.rewards = true;
              c.channel = "oppo";

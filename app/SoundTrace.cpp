@@ -18,6 +18,12 @@ void SoundTrace::AfterLateUpdate() {
     }
     std::fflush(out_);
     sounding_ = std::move(now);
+    const float scale = runtime_.time().timeScale;
+    if (scale != timeScale_) {
+        timeScale_ = scale;
+        std::fprintf(out_, "timescale %g %.3f\n", scale, runtime_.time().time);
+        std::fflush(out_);
+    }
 }
 
 }  // namespace app

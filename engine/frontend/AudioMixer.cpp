@@ -19,6 +19,9 @@ namespace {
 // Playback further than this from the engine's position (seconds) is set back to it.
 constexpr double kResyncSeconds = 0.15;
 constexpr float kMasterGain = 0.8f;
+// A new voice opens over this many frames (1 ms): enough against a click, short enough to keep
+// a tap's attack, which a ramp over a whole buffer would all but swallow.
+constexpr int kAttackFrames = 48;
 
 std::filesystem::path ClipFile(const std::filesystem::path& root, const std::string& file) {
     std::filesystem::path relative = std::filesystem::path(file).lexically_normal();
@@ -189,9 +192,12 @@ void AudioMixer::Mix(float* out, int frameCount) {
                     p.position = engineFrame;
                     p.finished = false;  // a restart or a seek
                 }
-                if (added)
-                    p.left = p.right = 0.0f;  // fade in over the first buffer
                 p.voice = voice;
+                if (added) {
+                    p.left = voice.left;
+                    p.right = voice.right;
+                    p.attack = 0;
+                }
                 p.seen = true;
             }
             std::erase_if(playing_, [](const auto& entry) { return !entry.second.seen; });
@@ -223,8 +229,11 @@ void AudioMixer::Mix(float* out, int frameCount) {
             const float r = pcm.Sample(index, 1) * (1.0f - t) + pcm.Sample(next, 1) * t;
             p.left += stepLeft;
             p.right += stepRight;
-            out[i * 2] += l * p.left;
-            out[i * 2 + 1] += r * p.right;
+            float open = 1.0f;
+            if (p.attack < kAttackFrames)
+                open = static_cast<float>(++p.attack) / static_cast<float>(kAttackFrames);
+            out[i * 2] += l * p.left * open;
+            out[i * 2 + 1] += r * p.right * open;
             p.position += step;
         }
     }

@@ -66,5 +66,10 @@ void ActionSounds::PlayHere(ActionSound sound, const glm::vec3* position) {
         }
         return;
     }
-    SoundManager::PlayOnce(*bank, position ? *position : bank->transform().position());
+    const glm::vec3 at = position ? *position : bank->transform().position();
+    // A button may load the next scene in the same frame; its click is heard all the same.
+    if (sound == ActionSound::Button)
+        SoundManager::PlayOnceAcrossLoads(*bank, at);
+    else
+        SoundManager::PlayOnce(*bank, at);
 }

@@ -30,4 +30,15 @@ std::shared_ptr<EffectSoundInstance> PlayOnce(EffectSoundBank& bank, glm::vec3 p
     return instance;
 }
 
+std::shared_ptr<EffectSoundInstance> PlayOnceAcrossLoads(EffectSoundBank& bank,
+                                                         glm::vec3 position) {
+    std::shared_ptr<EffectSoundInstance> instance = bank.Play(position);
+    if (engine::GameObject* object = instance->soundObject().TryGet()) {
+        engine::DontDestroyOnLoad(*object);
+        constexpr float kAfterTheEnd = 0.25f;
+        engine::Destroy(*object, instance->Length() + kAfterTheEnd);
+    }
+    return instance;
+}
+
 }  // namespace SoundManager

@@ -14,4 +14,8 @@ namespace SoundManager {
 // The instance, playing, at the world position; its retirement runs on the bank's object.
 std::shared_ptr<EffectSoundInstance> PlayOnce(EffectSoundBank& bank, glm::vec3 position);
 
+// The same for a sound that must outlive the scene that starts it (a button that loads the
+// next scene): its object survives scene loads and is retired a little after the clip's end.
+std::shared_ptr<EffectSoundInstance> PlayOnceAcrossLoads(EffectSoundBank& bank, glm::vec3 position);
+
 }  // namespace SoundManager

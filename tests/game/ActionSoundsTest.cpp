@@ -148,4 +148,19 @@ TEST_F(FeedbackTest, NothingOfTheMatchSoundsDuringThePause) {
     EXPECT_TRUE(sounds.Heard("SweetnessDown")) << "and the candy's effect comes after the pause";
 }
 
+// A button that loads the next scene still clicks: its tap outlives the scene that made it.
+TEST_F(FeedbackTest, AButtonThatLeavesTheSceneIsStillHeard) {
+    Tap("SettingBtn");
+    Tap("SettingPanel/BackMainBtn");
+    runtime.Step();
+    ASSERT_EQ(runtime.activeSceneName(), "TitleScene");
+    bool heard = false;
+    for (const auto& source : engine::Audio::PlayingSources())
+        heard = heard || source->gameObject().name() == "SoundEffect_Button";
+    EXPECT_TRUE(heard);
+    runtime.RunFor(1.0);
+    for (const auto& source : runtime.FindService<engine::AudioService>()->Sources())
+        EXPECT_NE(source->gameObject().name(), "SoundEffect_Button") << "let go after its end";
+}
+
 }  // namespace

@@ -1,5 +1,6 @@
 #include "app/DesktopWindow.h"
 
+#include "app/SettingsNotice.h"
 #include "engine/frontend/Desktop.h"
 
 namespace app {
@@ -40,6 +41,9 @@ std::unique_ptr<GameWindow> MakeDesktopWindow(const CommandLine& commandLine) {
     options.fixedStep = commandLine.frames.has_value() || commandLine.quitAfter.has_value() ||
                         commandLine.matches.has_value();
     options.glyphs = kGameGlyphs;
+    options.settingsNotice = [](engine::Runtime& runtime, engine::SettingsProblem problem) {
+        return SettingsNoticeText(problem, runtime.settings().GetString("lang"));
+    };
     return std::make_unique<DesktopWindow>(std::move(options));
 }
 

@@ -72,11 +72,18 @@ std::optional<std::string> MatchInvariants::Check() {
 }
 
 std::optional<std::string> MatchInvariants::CheckLog() {
-    const auto& lines = runtime_.log().Lines();
-    if (lines.size() < logRead_)
-        logRead_ = 0;
-    for (; logRead_ < lines.size(); ++logRead_) {
-        const engine::LogLine& line = lines[logRead_];
+    // The log keeps a bounded history; the counts say how many lines are new since the last
+    // check, and those are the latest ones kept.
+    const engine::LogConsole& log = runtime_.log();
+    const std::uint64_t written = log.Written(engine::LogLevel::Info) +
+                                  log.Written(engine::LogLevel::Warning) +
+                                  log.Written(engine::LogLevel::Error);
+    const auto& lines = log.Lines();
+    const std::size_t fresh =
+        static_cast<std::size_t>(std::min<std::uint64_t>(written - logWritten_, lines.size()));
+    logWritten_ = written;
+    for (std::size_t i = lines.size() - fresh; i < lines.size(); ++i) {
+        const engine::LogLine& line = lines[i];
         if (line.level == engine::LogLevel::Error)
             return "an error line was written: " + line.text;
         if (line.level == engine::LogLevel::Info && IsUseLine(line.text))

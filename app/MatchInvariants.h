@@ -4,6 +4,7 @@
 // item used that was not held, no more items held than slots, no error line. The random player
 // and its tests read it; the first broken rule comes back as a sentence.
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -42,8 +43,8 @@ class MatchInvariants {
     std::string Progress() const;
 
     engine::Runtime& runtime_;
-    std::size_t logRead_ = 0;
-    std::size_t usesBegun_ = 0;  // item uses logged since the last check
+    std::uint64_t logWritten_ = 0;  // log lines written as of the last check
+    std::size_t usesBegun_ = 0;     // item uses logged since the last check
     engine::Ref<RoundManager> rounds_;
     engine::Ref<PillManager> pills_;
     engine::Ref<UnitManager> units_;

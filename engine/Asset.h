@@ -42,12 +42,31 @@ class TextAsset final : public Asset {
     std::string text;
 };
 
+// Bytes in one block, kept as their maker allocated them (no copy) and released its way.
+class PixelBytes {
+  public:
+    using Release = void (*)(void*);
+    PixelBytes() = default;
+    PixelBytes(std::uint8_t* bytes, std::size_t size, Release release)
+        : bytes_(bytes, release), size_(size) {}
+
+    const std::uint8_t* data() const { return bytes_.get(); }
+    std::size_t size() const { return size_; }
+    bool empty() const { return size_ == 0; }
+    const std::uint8_t* begin() const { return data(); }
+    const std::uint8_t* end() const { return data() + size_; }
+
+  private:
+    std::unique_ptr<std::uint8_t, Release> bytes_{nullptr, nullptr};
+    std::size_t size_ = 0;
+};
+
 // A decoded picture, 8-bit RGBA rows from the top.
 class Texture final : public Asset {
   public:
     int width = 0;
     int height = 0;
-    std::vector<std::uint8_t> rgba;
+    PixelBytes rgba;
 };
 
 // Maps the class names that data assets declare to their factories.

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/JsonText.h"
 #include "engine/Log.h"
 #include "engine/Resources.h"
 
@@ -101,6 +102,17 @@ struct Scope {
     std::string templateName;
 };
 
+// Template copies inside template copies could nest objects without end; every walk of the
+// hierarchy would then run out of stack.
+constexpr int kMaxObjectDepth = 64;
+
+int DepthOf(const GameObject& object) {
+    int depth = 1;
+    for (const Transform* t = object.transform().parent(); t; t = t->parent())
+        ++depth;
+    return depth;
+}
+
 struct PendingReference {
     const Scope* scope;
     nlohmann::json value;
@@ -180,7 +192,8 @@ class FileBuilder final : public FieldContext {
 
     static void RejectUnknownKeys(const nlohmann::json& object, const std::string& pointer,
                                   std::initializer_list<const char*> known) {
-        for (const auto& [key, value] : object.items()) {
+        for (const auto& item : object.items()) {
+            const std::string& key = item.key();
             const bool isKnown =
                 std::any_of(known.begin(), known.end(), [&](const char* k) { return key == k; });
             if (!isKnown)
@@ -223,6 +236,9 @@ class FileBuilder final : public FieldContext {
                             GameObject* parent, Scope& scope) {
         if (!entry.is_object())
             throw ContentError(pointer, "expected an object");
+        if (parent && DepthOf(*parent) >= kMaxObjectDepth)
+            throw ContentError(pointer, "objects nested deeper than " +
+                                            std::to_string(kMaxObjectDepth) + " levels");
         const auto templateName = entry.find("template");
         if (templateName != entry.end())
             return BuildTemplateInstance(entry, pointer, parent, *templateName, scope);
@@ -401,7 +417,8 @@ class FileBuilder final : public FieldContext {
         for (const auto& c : target->components()) {
             if (!ref.matches(*c))
                 continue;
-            if (!className.empty() && loader_.components_.NameOf(typeid(*c)) != className)
+            const Component& candidate = *c;
+            if (!className.empty() && loader_.components_.NameOf(typeid(candidate)) != className)
                 continue;
             match = c.get();
             break;
@@ -426,14 +443,31 @@ class FileBuilder final : public FieldContext {
 // ---- the loader ----
 
 ContentLoader::ContentLoader(std::filesystem::path contentDir, const ComponentRegistry& components,
-                             ResourceStore& resources)
-    : contentDir_(std::move(contentDir)), components_(components), resources_(resources) {}
+                             ResourceStore& resources,
+                             std::vector<std::filesystem::path> sharedDirs)
+    : contentDir_(std::move(contentDir)),
+      sharedDirs_(std::move(sharedDirs)),
+      components_(components),
+      resources_(resources) {}
+
+std::filesystem::path ContentLoader::ContentFile(const char* folder, std::string_view name) const {
+    const std::string file = std::string(name) + ".json";
+    auto own = contentDir_ / folder / file;
+    if (std::filesystem::is_regular_file(own))
+        return own;
+    for (const auto& shared : sharedDirs_) {
+        auto candidate = shared / folder / file;
+        if (std::filesystem::is_regular_file(candidate))
+            return candidate;
+    }
+    return own;
+}
 
 std::filesystem::path ContentLoader::ScenePath(std::string_view name) const {
-    return contentDir_ / "scenes" / (std::string(name) + ".json");
+    return ContentFile("scenes", name);
 }
 std::filesystem::path ContentLoader::TemplatePath(std::string_view name) const {
-    return contentDir_ / "templates" / (std::string(name) + ".json");
+    return ContentFile("templates", name);
 }
 
 namespace {
@@ -451,12 +485,11 @@ std::optional<nlohmann::json> ReadJson(const std::filesystem::path& file, std::s
     }
     std::stringstream text;
     text << in.rdbuf();
-    try {
-        return nlohmann::json::parse(text.str());
-    } catch (const nlohmann::json::parse_error& e) {
-        error = file.string() + ": not valid JSON (" + e.what() + ")";
-        return std::nullopt;
-    }
+    std::string fault;
+    auto document = ParseJsonText(text.str(), fault);
+    if (!document)
+        error = file.string() + ": " + fault;
+    return document;
 }
 }  // namespace
 
@@ -510,6 +543,31 @@ std::optional<ContentLoader::Built> ContentLoader::BuildTemplate(std::string_vie
     return built;
 }
 
+std::optional<ContentLoader::Built> ContentLoader::BuildSceneText(
+    std::string_view text, const std::filesystem::path& file) {
+    std::string fault;
+    const auto document = ParseJsonText(text, fault);
+    if (!document) {
+        Log::Error(file.string() + ": " + fault);
+        return std::nullopt;
+    }
+    return Build(*document, file, false, "", "");
+}
+
+std::optional<ContentLoader::Built> ContentLoader::BuildTemplateText(
+    std::string_view text, const std::string& name, const std::filesystem::path& file) {
+    std::string fault;
+    const auto document = ParseJsonText(text, fault);
+    if (!document) {
+        Log::Error(file.string() + ": " + fault);
+        return std::nullopt;
+    }
+    auto built = Build(*document, file, true, name, "");
+    if (built && !built->empty())
+        built->front()->templateName_ = name;
+    return built;
+}
+
 std::optional<ContentLoader::Built> ContentLoader::Build(const nlohmann::json& document,
                                                          const std::filesystem::path& file,
                                                          bool isTemplate,
@@ -526,6 +584,10 @@ std::optional<ContentLoader::Built> ContentLoader::Build(const nlohmann::json& d
         // Nothing of a bad file reaches the scene: the half-built objects go with the builder.
         Log::Error(refusal + file.string() + ": " + (e.pointer().empty() ? "/" : e.pointer()) +
                    ": " + e.what());
+        return std::nullopt;
+    } catch (const std::exception& e) {
+        // Whatever else reading the file ran into is still the file's fault.
+        Log::Error(file.string() + ": cannot be built (" + e.what() + ")");
         return std::nullopt;
     }
     return std::move(builder.built);

@@ -294,8 +294,9 @@ glm::vec<N, float> Fields::Vector(const nlohmann::json& value, const std::string
 // Builds scene objects from scene and template files; a bad file builds nothing.
 class ContentLoader {
   public:
+    // Scenes and templates are looked for in contentDir, then in each shared folder in order.
     ContentLoader(std::filesystem::path contentDir, const ComponentRegistry& components,
-                  ResourceStore& resources);
+                  ResourceStore& resources, std::vector<std::filesystem::path> sharedDirs = {});
 
     using Built = std::vector<std::unique_ptr<GameObject>>;
 
@@ -304,6 +305,10 @@ class ContentLoader {
     std::optional<Built> BuildScene(std::string_view name);
     // content/templates/<name>.json; the root comes first in the result.
     std::optional<Built> BuildTemplate(std::string_view name);
+    // The same from a file's text, named as `file` in the error lines; nothing is cached.
+    std::optional<Built> BuildSceneText(std::string_view text, const std::filesystem::path& file);
+    std::optional<Built> BuildTemplateText(std::string_view text, const std::string& name,
+                                           const std::filesystem::path& file);
 
     bool HasScene(std::string_view name) const;
     bool HasTemplate(std::string_view name) const;
@@ -319,7 +324,12 @@ class ContentLoader {
                                const std::string& refusal);
 
     friend class FileBuilder;
+    // The file in contentDir's folder, else in the first shared folder that has it; the one in
+    // contentDir (missing) when none has it.
+    std::filesystem::path ContentFile(const char* folder, std::string_view name) const;
+
     std::filesystem::path contentDir_;
+    std::vector<std::filesystem::path> sharedDirs_;
     const ComponentRegistry& components_;
     ResourceStore& resources_;
     std::map<std::string, nlohmann::json, std::less<>> templateCache_;

@@ -13,10 +13,21 @@ LogConsole* current = nullptr;
 }  // namespace
 
 void LogConsole::Write(LogLevel level, std::string_view text) {
-    lines_.push_back({level, std::string(text)});
+    ++written_[static_cast<std::size_t>(level)];
+    if (history_ > 0) {
+        if (lines_.size() >= history_)
+            lines_.pop_front();
+        lines_.push_back({level, std::string(text)});
+    }
     // Lines are part of what the game shows: written exactly as given, whatever the level.
     if (echo_)
         std::fprintf(stderr, "%.*s\n", static_cast<int>(text.size()), text.data());
+}
+
+void LogConsole::SetHistory(std::size_t history) {
+    history_ = history;
+    while (lines_.size() > history_)
+        lines_.pop_front();
 }
 
 std::size_t LogConsole::Count(LogLevel level, std::string_view text) const {

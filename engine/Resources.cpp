@@ -1,13 +1,14 @@
 #include "engine/Resources.h"
 
-#include <stb/stb_image.h>
-
 #include <algorithm>
 #include <fstream>
+#include <map>
 #include <sstream>
 
 #include "engine/Content.h"
+#include "engine/JsonText.h"
 #include "engine/Log.h"
+#include "engine/PngDecoder.h"
 
 namespace engine {
 
@@ -23,6 +24,8 @@ bool AssetRegistry::Has(std::string_view className) const {
 }
 
 namespace {
+
+constexpr std::size_t kMaxAssetChain = 32;
 
 // Store paths are authored, but some are built from outside values: never leave the store.
 bool IsSafeStorePath(std::string_view path) {
@@ -46,6 +49,26 @@ bool ReadFile(const std::filesystem::path& file, std::string& out) {
     std::stringstream text;
     text << in.rdbuf();
     out = text.str();
+    return true;
+}
+
+// The whole file, unless it is larger than the limit.
+bool ReadFileUpTo(const std::filesystem::path& file, std::uintmax_t limit, std::string& out,
+                  std::string& fault) {
+    std::error_code ec;
+    const std::uintmax_t size = std::filesystem::file_size(file, ec);
+    if (ec) {
+        fault = "cannot be read (" + ec.message() + ")";
+        return false;
+    }
+    if (size > limit) {
+        fault = "is larger than " + std::to_string(limit / (1024 * 1024)) + " MiB";
+        return false;
+    }
+    if (!ReadFile(file, out)) {
+        fault = "cannot be read";
+        return false;
+    }
     return true;
 }
 
@@ -91,19 +114,29 @@ class AssetFieldContext final : public FieldContext {
 
 }  // namespace
 
-ResourceStore::ResourceStore(std::filesystem::path root, const AssetRegistry& registry)
-    : root_(std::move(root)), registry_(registry) {}
+ResourceStore::ResourceStore(std::filesystem::path root, const AssetRegistry& registry,
+                             std::vector<std::filesystem::path> sharedRoots)
+    : root_(std::move(root)), sharedRoots_(std::move(sharedRoots)), registry_(registry) {}
 
 std::filesystem::path ResourceStore::FileFor(std::string_view path,
                                              std::initializer_list<const char*> extensions) const {
     if (!IsSafeStorePath(path))
         return {};
-    for (const char* extension : extensions) {
-        auto file = root_ / (std::string(path) + extension);
-        if (std::filesystem::is_regular_file(file))
-            return file;
+    // The store's own files first; a shared root fills in only what it lacks.
+    for (const std::filesystem::path& root : Roots()) {
+        for (const char* extension : extensions) {
+            auto file = root / (std::string(path) + extension);
+            if (std::filesystem::is_regular_file(file))
+                return file;
+        }
     }
     return {};
+}
+
+std::vector<std::filesystem::path> ResourceStore::Roots() const {
+    std::vector<std::filesystem::path> roots{root_};
+    roots.insert(roots.end(), sharedRoots_.begin(), sharedRoots_.end());
+    return roots;
 }
 
 std::shared_ptr<TextAsset> ResourceStore::LoadText(std::string_view path) {
@@ -130,17 +163,17 @@ std::shared_ptr<Texture> ResourceStore::LoadPicture(std::string_view path) {
     const auto file = FileFor(path, {".png"});
     if (file.empty())
         return nullptr;
-    int width = 0, height = 0, channels = 0;
-    unsigned char* pixels = stbi_load(file.string().c_str(), &width, &height, &channels, 4);
-    if (!pixels) {
-        Log::Error(file.string() + ": not a readable picture (" + stbi_failure_reason() + ")");
+    std::string bytes;
+    std::string fault;
+    if (!ReadFileUpTo(file, kMaxPictureFileBytes, bytes, fault)) {
+        Log::Error(file.string() + ": " + fault);
         return nullptr;
     }
     auto asset = std::make_shared<Texture>();
-    asset->width = width;
-    asset->height = height;
-    asset->rgba.assign(pixels, pixels + static_cast<std::size_t>(width) * height * 4);
-    stbi_image_free(pixels);
+    if (!DecodePng(bytes, *asset, fault)) {
+        Log::Error(file.string() + ": " + fault);
+        return nullptr;
+    }
     asset->name_ = file.stem().string();
     asset->path_ = std::string(path);
     asset->OnLoaded();
@@ -166,18 +199,33 @@ std::shared_ptr<Asset> ResourceStore::LoadDataAsset(const std::string& path,
         Log::Error(file.string() + ": refers to itself through other assets");
         return nullptr;
     }
+    // Each asset read inside another takes stack; no authored chain comes near this.
+    if (loading_.size() >= kMaxAssetChain) {
+        Log::Error(file.string() + ": read through a chain of more than " +
+                   std::to_string(kMaxAssetChain) + " assets");
+        return nullptr;
+    }
     std::string text;
     if (!ReadFile(file, text)) {
         Log::Error(file.string() + ": cannot be read");
         return nullptr;
     }
-    nlohmann::json document;
-    try {
-        document = nlohmann::json::parse(text);
-    } catch (const nlohmann::json::parse_error& e) {
-        Log::Error(file.string() + ": not valid JSON (" + e.what() + ")");
+    auto asset = ReadDataAssetText(text, path, file);
+    if (asset)
+        dataCache_.emplace(path, asset);
+    return asset;
+}
+
+std::shared_ptr<Asset> ResourceStore::ReadDataAssetText(std::string_view text,
+                                                        const std::string& path,
+                                                        const std::filesystem::path& file) {
+    std::string fault;
+    const std::optional<nlohmann::json> parsed = ParseJsonText(text, fault);
+    if (!parsed) {
+        Log::Error(file.string() + ": " + fault);
         return nullptr;
     }
+    const nlohmann::json& document = *parsed;
     loading_.insert(path);
     std::shared_ptr<Asset> asset;
     try {
@@ -202,10 +250,14 @@ std::shared_ptr<Asset> ResourceStore::LoadDataAsset(const std::string& path,
         Log::Error(file.string() + ": " + (e.pointer().empty() ? "/" : e.pointer()) + ": " +
                    e.what());
         return nullptr;
+    } catch (const std::exception& e) {
+        // Whatever else reading the file ran into is still the file's fault.
+        loading_.erase(path);
+        Log::Error(file.string() + ": cannot be read as a data asset (" + e.what() + ")");
+        return nullptr;
     }
     loading_.erase(path);
     asset->OnLoaded();
-    dataCache_.emplace(path, asset);
     return asset;
 }
 
@@ -213,18 +265,20 @@ std::vector<std::shared_ptr<Asset>> ResourceStore::LoadAllDataAssets(std::string
     std::vector<std::shared_ptr<Asset>> found;
     if (!folder.empty() && !IsSafeStorePath(folder))
         return found;
-    const auto dir = folder.empty() ? root_ : root_ / std::string(folder);
-    std::error_code ec;
-    if (!std::filesystem::is_directory(dir, ec))
-        return found;
     // By store path, as the assets name themselves: file names with extensions sort otherwise.
-    std::vector<std::pair<std::string, std::filesystem::path>> files;
-    for (auto it = std::filesystem::recursive_directory_iterator(dir, ec);
-         !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
-        if (it->is_regular_file() && it->path().extension() == ".asset")
-            files.emplace_back(StorePathOf(root_, it->path()), it->path());
+    // A path the store has itself hides the same path in a shared root.
+    std::map<std::string, std::filesystem::path> files;
+    for (const std::filesystem::path& root : Roots()) {
+        const auto dir = folder.empty() ? root : root / std::string(folder);
+        std::error_code ec;
+        if (!std::filesystem::is_directory(dir, ec))
+            continue;
+        for (auto it = std::filesystem::recursive_directory_iterator(dir, ec);
+             !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
+            if (it->is_regular_file() && it->path().extension() == ".asset")
+                files.emplace(StorePathOf(root, it->path()), it->path());
+        }
     }
-    std::sort(files.begin(), files.end());
     for (const auto& [path, file] : files) {
         if (auto asset = LoadDataAsset(path, file))
             found.push_back(std::move(asset));

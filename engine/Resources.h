@@ -2,6 +2,7 @@
 // The resource store over content/Resources: texts (.txt, .json, .csv, .bytes), pictures (.png)
 // and data assets (.asset: JSON with a "class"), by path without the extension. Loaded assets
 // are cached; a missing or bad resource is none.
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -15,9 +16,14 @@
 
 namespace engine {
 
+// A picture file is read whole before it is decoded (engine/PngDecoder.h).
+inline constexpr std::uintmax_t kMaxPictureFileBytes = 64u * 1024 * 1024;
+
 class ResourceStore {
   public:
-    ResourceStore(std::filesystem::path root, const AssetRegistry& registry);
+    // Files are looked for under root, then under each shared root in order.
+    ResourceStore(std::filesystem::path root, const AssetRegistry& registry,
+                  std::vector<std::filesystem::path> sharedRoots = {});
 
     // Lets template fields of data assets be checked against the content's templates.
     void SetTemplateLookup(std::function<bool(std::string_view)> hasTemplate) {
@@ -52,6 +58,10 @@ class ResourceStore {
         return found;
     }
     std::vector<std::shared_ptr<Asset>> LoadAllDataAssets(std::string_view folder);
+    // A data asset from a file's text, as if it were at `path`; named as `file` in the error
+    // lines, and not cached.
+    std::shared_ptr<Asset> ReadDataAssetText(std::string_view text, const std::string& path,
+                                             const std::filesystem::path& file);
 
     const std::filesystem::path& root() const { return root_; }
 
@@ -63,7 +73,11 @@ class ResourceStore {
     std::filesystem::path FileFor(std::string_view path,
                                   std::initializer_list<const char*> extensions) const;
 
+    // The store's own root, then the shared ones, in the order they are searched.
+    std::vector<std::filesystem::path> Roots() const;
+
     std::filesystem::path root_;
+    std::vector<std::filesystem::path> sharedRoots_;
     const AssetRegistry& registry_;
     std::function<bool(std::string_view)> hasTemplate_;
     std::map<std::string, std::shared_ptr<Asset>, std::less<>> dataCache_;

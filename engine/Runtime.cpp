@@ -15,18 +15,27 @@ std::uint32_t SeedOf(const RuntimeOptions& options) {
         return *options.seed;
     return std::random_device{}();
 }
+std::vector<std::filesystem::path> ResourceFoldersOf(
+    const std::vector<std::filesystem::path>& contentDirs) {
+    std::vector<std::filesystem::path> folders;
+    for (const auto& dir : contentDirs)
+        folders.push_back(dir / "Resources");
+    return folders;
+}
 }  // namespace
 
 Runtime::Runtime(RuntimeOptions options)
     : options_(std::move(options)),
       random_(SeedOf(options_)),
       scheduler_(time_),
-      resources_(options_.contentDir / "Resources", assets_),
-      content_(options_.contentDir, components_, resources_),
+      resources_(options_.contentDir / "Resources", assets_,
+                 ResourceFoldersOf(options_.sharedContentDirs)),
+      content_(options_.contentDir, components_, resources_, options_.sharedContentDirs),
       settings_((SetCurrentLogConsole(&log_), options_.dataDir)),
       world_(scheduler_, time_),
       previous_(current) {
     log_.SetEcho(options_.echoLog);
+    log_.SetHistory(options_.logHistory);
     resources_.SetTemplateLookup(
         [this](std::string_view name) { return content_.HasTemplate(name); });
     current = this;

@@ -27,10 +27,14 @@ namespace engine {
 
 struct RuntimeOptions {
     std::filesystem::path contentDir{};  // holds scenes/, templates/ and Resources/
+    // Folders laid out like contentDir, asked in order for the scenes, templates and resources
+    // that contentDir lacks: content several sets have in common lives in one place.
+    std::vector<std::filesystem::path> sharedContentDirs{};
     std::filesystem::path dataDir{};  // the settings store's folder; empty keeps settings in memory
     std::optional<std::uint32_t> seed{};  // none: a seed from the system
     float frameDelta = 1.0f / 60.0f;      // the headless driver's fixed frame step
     bool echoLog = true;
+    std::size_t logHistory = LogConsole::kDefaultHistory;  // lines the log keeps
 };
 
 // A platform service that takes part in every frame (physics, input, animation, audio, …).

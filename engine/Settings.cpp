@@ -4,14 +4,9 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdint>
 #include <cstdlib>
-#include <limits>
-#include <optional>
 #include <system_error>
 #include <utility>
-
-#include <nlohmann/json.hpp>
 
 #include "engine/Log.h"
 
@@ -31,6 +26,8 @@ fs::path WithSuffix(const fs::path& file, const char* suffix) {
     return result;
 }
 
+constexpr std::size_t kLargestFile = 16 * 1024 * 1024;
+
 enum class ReadOutcome { Missing, Read, Failed };
 
 ReadOutcome ReadWholeFile(const fs::path& file, std::string& bytes, int& err) {
@@ -43,6 +40,11 @@ ReadOutcome ReadWholeFile(const fs::path& file, std::string& bytes, int& err) {
     }
     char buffer[8192];
     for (;;) {
+        if (bytes.size() > kLargestFile) {
+            err = EFBIG;
+            ::close(fd);
+            return ReadOutcome::Failed;
+        }
         const ssize_t n = ::read(fd, buffer, sizeof buffer);
         if (n > 0) {
             bytes.append(buffer, static_cast<std::size_t>(n));
@@ -115,44 +117,43 @@ std::string WriteAtomically(const fs::path& folder, const fs::path& file, std::s
     return {};
 }
 
-std::optional<int> AsInt32(const nlohmann::json& value) {
-    using Limits = std::numeric_limits<int>;
-    if (value.is_number_unsigned()) {
-        const auto n = value.get<std::uint64_t>();
-        if (n <= static_cast<std::uint64_t>(Limits::max()))
-            return static_cast<int>(n);
-    } else if (value.is_number_integer()) {
-        const auto n = value.get<std::int64_t>();
-        if (n >= Limits::min() && n <= Limits::max())
-            return static_cast<int>(n);
-    }
-    return std::nullopt;
-}
+constexpr int kMostSetAside = 1000;
+constexpr std::size_t kBadEntriesNamed = 20;
 
-// Fills entries from the file's text; returns an empty string, or the fault found.
-// One bad entry rejects the whole file: a file we never wrote that way can't be trusted.
-template <typename Entries>
-std::string ParseEntries(const std::string& bytes, Entries& entries) {
-    nlohmann::json doc;
-    try {
-        doc = nlohmann::json::parse(bytes);
-    } catch (const nlohmann::json::parse_error& e) {
-        return std::string("is not valid JSON (") + e.what() + ")";
-    }
-    if (!doc.is_object()) {
-        return std::string("does not hold a JSON object (found ") + doc.type_name() + ")";
-    }
-    for (const auto& item : doc.items()) {
-        const nlohmann::json& value = item.value();
-        if (value.is_string()) {
-            entries.emplace(item.key(), value.get<std::string>());
-        } else if (const std::optional<int> n = AsInt32(value)) {
-            entries.emplace(item.key(), *n);
-        } else {
-            return "has a bad entry \"" + item.key() + "\" (" + value.dump() +
-                   " is neither a string nor a 32-bit integer)";
+// Writes a copy of the bytes under the first free name of <file>.bad, <file>.bad.2, ...; an
+// older copy is never overwritten. Returns the copy's path, or empty with the failure.
+fs::path SetAside(const fs::path& folder, const fs::path& file, std::string_view bytes,
+                  std::string& failure) {
+    for (int n = 1; n <= kMostSetAside; ++n) {
+        const fs::path copy =
+            WithSuffix(file, n == 1 ? ".bad" : (".bad." + std::to_string(n)).c_str());
+        const int fd = ::open(copy.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        if (fd < 0) {
+            if (errno == EEXIST)
+                continue;
+            failure = "cannot create " + copy.string() + ": " + OsError(errno);
+            return {};
         }
+        int err = WriteAll(fd, bytes);
+        if (err == 0 && ::fsync(fd) != 0)
+            err = errno;
+        if (::close(fd) != 0 && err == 0)
+            err = errno;
+        if (err == 0) {
+            const int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+            if (dirFd >= 0) {
+                err = ::fsync(dirFd) == 0 ? 0 : errno;
+                ::close(dirFd);
+            }
+        }
+        if (err != 0) {
+            ::unlink(copy.c_str());
+            failure = "cannot write " + copy.string() + ": " + OsError(err);
+            return {};
+        }
+        return copy;
     }
+    failure = "there are already " + std::to_string(kMostSetAside) + " set-aside copies";
     return {};
 }
 
@@ -188,11 +189,11 @@ bool SettingsStore::HasKey(std::string_view key) const {
 }
 
 void SettingsStore::SetString(std::string_view key, std::string_view value) {
-    Put(key, Value(std::in_place_type<std::string>, value));
+    Put(key, SettingsValue(std::in_place_type<std::string>, value));
 }
 
 void SettingsStore::SetInt(std::string_view key, int value) {
-    Put(key, Value(value));
+    Put(key, SettingsValue(value));
 }
 
 void SettingsStore::DeleteKey(std::string_view key) {
@@ -222,7 +223,7 @@ fs::path SettingsStore::DefaultDirectory() {
     return "./sugarduel-data";
 }
 
-void SettingsStore::Put(std::string_view key, Value value) {
+void SettingsStore::Put(std::string_view key, SettingsValue value) {
     const auto it = entries_.find(key);
     if (it == entries_.end()) {
         entries_.emplace(std::string(key), std::move(value));
@@ -234,47 +235,72 @@ void SettingsStore::Put(std::string_view key, Value value) {
     Save();
 }
 
+void SettingsStore::Met(SettingsProblem problem) {
+    problem_ = problem;
+    ++problemCount_;
+}
+
 void SettingsStore::Load() {
     std::string bytes;
     int err = 0;
-    std::string fault;
     switch (ReadWholeFile(file_, bytes, err)) {
         case ReadOutcome::Missing:
             return;
         case ReadOutcome::Failed:
-            fault = "cannot be read (" + OsError(err) + ")";
-            break;
+            // Not the file's fault: it stays as it is, and nothing overwrites it.
+            writesFile_ = false;
+            Met(SettingsProblem::NotRead);
+            Log::Error("Settings file " + file_.string() + " cannot be read (" + OsError(err) +
+                       "); it is left as it is and this session's settings stay in memory");
+            return;
         case ReadOutcome::Read:
-            fault = ParseEntries(bytes, entries_);
             break;
     }
-    if (fault.empty())
+    SettingsText parsed = ReadSettingsText(bytes);
+    if (parsed.clean()) {
+        entries_ = std::move(parsed.entries);
         return;
-
-    entries_.clear();
-    const fs::path bad = WithSuffix(file_, ".bad");
-    Log::Error("Settings file " + file_.string() + " " + fault + "; starting with empty settings");
-    // Keep the broken file for a look later instead of overwriting it on the next save.
-    if (::rename(file_.c_str(), bad.c_str()) != 0) {
-        Log::Error("Settings file " + file_.string() + " could not be moved to " + bad.string() +
-                   ": " + OsError(errno));
     }
+    KeepGoodEntries(bytes, std::move(parsed));
+}
+
+void SettingsStore::KeepGoodEntries(const std::string& bytes, SettingsText parsed) {
+    const std::string name = "Settings file " + file_.string();
+    for (std::size_t i = 0; i < parsed.badEntries.size() && i < kBadEntriesNamed; ++i) {
+        const SettingsEntryFault& bad = parsed.badEntries[i];
+        Log::Warning(name + ": entry " + QuotedKey(bad.key) + " " + bad.reason + "; set aside");
+    }
+    if (parsed.badEntries.size() > kBadEntriesNamed) {
+        Log::Warning(name + ": " + std::to_string(parsed.badEntries.size() - kBadEntriesNamed) +
+                     " more bad entries set aside");
+    }
+    if (!parsed.fault.empty()) {
+        Log::Warning(name + " " + parsed.fault +
+                     "; entries before it kept: " + std::to_string(parsed.entries.size()));
+    }
+    entries_ = std::move(parsed.entries);
+
+    // The file as it was goes aside before anything replaces it.
+    std::string failure;
+    const fs::path copy = SetAside(directory_, file_, bytes, failure);
+    if (copy.empty()) {
+        writesFile_ = false;
+        Met(SettingsProblem::NotSaved);
+        Log::Error(name + " could not be set aside (" + failure +
+                   "); it is left as it is and this session's settings stay in memory");
+        return;
+    }
+    Log::Warning(name + " as it was is kept in " + copy.string());
+    Save();
 }
 
 void SettingsStore::Save() {
-    if (file_.empty())
+    if (file_.empty() || !writesFile_)
         return;
-    nlohmann::json doc = nlohmann::json::object();
-    for (const auto& [key, value] : entries_) {
-        std::visit([&doc, &key](const auto& v) { doc[key] = v; }, value);
-    }
-    // Text that isn't UTF-8 can't go into JSON as is; it is saved with U+FFFD in its place
-    // rather than losing the whole save.
-    const std::string text =
-        doc.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
-    const std::string failure = WriteAtomically(directory_, file_, text);
+    const std::string failure = WriteAtomically(directory_, file_, WriteSettingsText(entries_));
     unsaved_ = !failure.empty();
     if (unsaved_) {
+        Met(SettingsProblem::NotSaved);
         Log::Error("Settings file " + file_.string() + " could not be saved (" + failure +
                    "); the change holds for this session only");
     }

@@ -1,14 +1,21 @@
 #pragma once
 // Player settings that outlive the process: string or integer entries under string keys,
 // kept in <data dir>/settings.json and saved after every change.
+//
+// A file that cannot be read is left as it is: the session runs on settings in memory and
+// writes nothing. A file with bad entries keeps its good ones; the file as it was is set aside
+// first, under a name of its own (settings.json.bad, settings.json.bad.2, ...).
+#include <cstdint>
 #include <filesystem>
-#include <functional>
-#include <map>
 #include <string>
 #include <string_view>
-#include <variant>
+
+#include "engine/SettingsText.h"
 
 namespace engine {
+
+// What the player should be told about their settings.
+enum class SettingsProblem { None, NotRead, NotSaved };
 
 class SettingsStore {
   public:
@@ -26,6 +33,7 @@ class SettingsStore {
     std::string GetString(std::string_view key, std::string_view defaultValue = "") const;
     int GetInt(std::string_view key, int defaultValue = 0) const;
     bool HasKey(std::string_view key) const;
+    const SettingsEntries& Entries() const { return entries_; }
 
     // Each change is written to disk before returning; a key takes the type of its last value.
     void SetString(std::string_view key, std::string_view value);
@@ -39,18 +47,28 @@ class SettingsStore {
     // <directory>/settings.json, or empty for a memory-only store.
     const std::filesystem::path& FilePath() const { return file_; }
 
-  private:
-    using Value = std::variant<std::string, int>;
+    // The last problem met, and how many so far (a new one is one more).
+    SettingsProblem problem() const { return problem_; }
+    std::uint64_t problemCount() const { return problemCount_; }
+    // False once the file is not to be written this session (it could not be read, or not set
+    // aside before its bad entries would be dropped).
+    bool writesFile() const { return writesFile_; }
 
-    void Put(std::string_view key, Value value);
+  private:
+    void Put(std::string_view key, SettingsValue value);
     void Load();
+    void KeepGoodEntries(const std::string& bytes, SettingsText parsed);
     void Save();
+    void Met(SettingsProblem problem);
 
     std::filesystem::path directory_;
     std::filesystem::path file_;
-    std::map<std::string, Value, std::less<>> entries_;
+    SettingsEntries entries_;
     // Set when the last save failed, so the next change is written even if it changes nothing.
     bool unsaved_ = false;
+    bool writesFile_ = true;
+    SettingsProblem problem_ = SettingsProblem::None;
+    std::uint64_t problemCount_ = 0;
 };
 
 }  // namespace engine

@@ -2,23 +2,56 @@
 
 namespace engine {
 
+namespace {
+
+// The well-formed sequences by their first byte: how many bytes, and the range the second
+// byte must fall in (the rest are 80..BF). The narrowed ranges are what rule out overlong
+// forms (E0, F0), surrogates (ED) and points beyond U+10FFFF (F4).
+struct LeadByte {
+    std::size_t length;
+    unsigned char secondLow;
+    unsigned char secondHigh;
+};
+
+LeadByte LeadOf(unsigned char lead) {
+    if (lead < 0x80)
+        return {1, 0, 0};
+    if (lead >= 0xC2 && lead <= 0xDF)
+        return {2, 0x80, 0xBF};
+    if (lead == 0xE0)
+        return {3, 0xA0, 0xBF};
+    if (lead == 0xED)
+        return {3, 0x80, 0x9F};
+    if (lead >= 0xE1 && lead <= 0xEF)
+        return {3, 0x80, 0xBF};
+    if (lead == 0xF0)
+        return {4, 0x90, 0xBF};
+    if (lead >= 0xF1 && lead <= 0xF3)
+        return {4, 0x80, 0xBF};
+    if (lead == 0xF4)
+        return {4, 0x80, 0x8F};
+    return {0, 0, 0};  // continuation bytes, C0, C1 and F5..FF never begin a character
+}
+
+}  // namespace
+
 Utf8Char ReadUtf8Char(std::string_view text, std::size_t at) {
     const auto lead = static_cast<unsigned char>(text[at]);
-    const std::size_t length = lead < 0x80           ? 1
-                               : (lead >> 5) == 0x6  ? 2
-                               : (lead >> 4) == 0xE  ? 3
-                               : (lead >> 3) == 0x1E ? 4
-                                                     : 0;
-    if (length == 0 || at + length > text.size())
+    const LeadByte shape = LeadOf(lead);
+    if (shape.length == 0 || at + shape.length > text.size())
         return {};
-    std::uint32_t point = length == 1 ? lead : lead & (0x7F >> length);
-    for (std::size_t k = 1; k < length; ++k) {
+    if (shape.length == 1)
+        return {lead, 1, true};
+    std::uint32_t point = lead & (0x7F >> shape.length);
+    for (std::size_t k = 1; k < shape.length; ++k) {
         const auto next = static_cast<unsigned char>(text[at + k]);
-        if ((next & 0xC0) != 0x80)
+        const unsigned char low = k == 1 ? shape.secondLow : 0x80;
+        const unsigned char high = k == 1 ? shape.secondHigh : 0xBF;
+        if (next < low || next > high)
             return {};
         point = (point << 6) | (next & 0x3F);
     }
-    return {point, length, true};
+    return {point, shape.length, true};
 }
 
 std::vector<std::uint32_t> DecodeUtf8(std::string_view text) {
@@ -26,11 +59,31 @@ std::vector<std::uint32_t> DecodeUtf8(std::string_view text) {
     points.reserve(text.size());
     for (std::size_t i = 0; i < text.size();) {
         const Utf8Char c = ReadUtf8Char(text, i);
-        if (c.valid)
-            points.push_back(c.point);
+        points.push_back(c.point);  // U+FFFD for a malformed byte
         i += c.length;
     }
     return points;
+}
+
+bool IsWellFormedUtf8(std::string_view text) {
+    for (std::size_t i = 0; i < text.size();) {
+        const Utf8Char c = ReadUtf8Char(text, i);
+        if (!c.valid)
+            return false;
+        i += c.length;
+    }
+    return true;
+}
+
+std::string WellFormedUtf8(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size();) {
+        const Utf8Char c = ReadUtf8Char(text, i);
+        out += c.valid ? text.substr(i, c.length) : "\xEF\xBF\xBD";
+        i += c.length;
+    }
+    return out;
 }
 
 }  // namespace engine

@@ -28,6 +28,7 @@ using Clock = std::chrono::steady_clock;
 
 constexpr std::size_t kRecentFrames = 120;
 constexpr float kLongestStep = 0.1f;  // a stalled frame does not leap the game ahead
+constexpr float kNoticeSeconds = 8.0f;
 
 double Milliseconds(Clock::duration d) {
     return std::chrono::duration<double, std::milli>(d).count();
@@ -217,7 +218,19 @@ void Desktop::Draw(Runtime& runtime, float deltaTime) {
                        parts_->textures);
     lastDraws_ = parts_->scene.lastDrawCount();
     parts_->ui.Draw(runtime, size, deltaTime, options_.overlay ? OverlayLine() : std::string(),
-                    parts_->textures);
+                    SettingsNotice(runtime, deltaTime), parts_->textures);
+}
+
+std::string Desktop::SettingsNotice(Runtime& runtime, float deltaTime) {
+    const SettingsStore& settings = runtime.settings();
+    if (settings.problemCount() != settingsProblemsSeen_) {
+        settingsProblemsSeen_ = settings.problemCount();
+        notice_ = options_.settingsNotice ? options_.settingsNotice(runtime, settings.problem())
+                                          : std::string();
+        noticeLeft_ = kNoticeSeconds;
+    }
+    noticeLeft_ = std::max(0.0f, noticeLeft_ - deltaTime);
+    return noticeLeft_ > 0.0f ? notice_ : std::string();
 }
 
 std::string Desktop::OverlayLine() const {

@@ -10,6 +10,7 @@
 #include <chrono>
 #include <deque>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -32,6 +33,9 @@ struct DesktopOptions {
     std::filesystem::path font = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
     std::string glyphs;  // baked at start-up besides those of the content files
     std::string title = "Sugar Duel";
+    // What the player is told, for a few seconds, when their settings could not be read or
+    // saved; "" shows nothing.
+    std::function<std::string(Runtime&, SettingsProblem)> settingsNotice;
 };
 
 class Desktop {
@@ -58,6 +62,8 @@ class Desktop {
     void Draw(Runtime& runtime, float deltaTime);
     void ToggleFullscreen();
     std::string OverlayLine() const;
+    // The settings notice to show this frame, if any.
+    std::string SettingsNotice(Runtime& runtime, float deltaTime);
 
     DesktopOptions options_;
     SDL_Window* window_ = nullptr;
@@ -73,6 +79,9 @@ class Desktop {
     };
     std::deque<FrameTimes> recent_;  // the last frames, newest last
     int lastDraws_ = 0;
+    std::uint64_t settingsProblemsSeen_ = 0;
+    float noticeLeft_ = 0.0f;  // seconds
+    std::string notice_;
 };
 
 }  // namespace engine::frontend

@@ -46,7 +46,7 @@ std::vector<TextSpan> WrapLines(std::string_view text, float maxWidth, const Adv
     for (std::size_t i = 0; i < text.size();) {
         const Utf8Char read = ReadUtf8Char(text, i);
         const std::size_t length = read.length;
-        const std::uint32_t c = read.valid ? read.point : 0xFFFD;
+        const std::uint32_t c = read.point;  // U+FFFD for a malformed byte
         if (c == '\n') {
             push(lineStart, i);
             i += length;

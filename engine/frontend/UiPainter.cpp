@@ -9,6 +9,7 @@
 #include <imgui.h>
 
 #include "engine/GameObject.h"
+#include "engine/Utf8.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -28,6 +29,7 @@ constexpr float kPressedTint = 0.78f;
 constexpr float kHoveredTint = 0.92f;
 constexpr glm::vec4 kDisabledTint(0.78f, 0.78f, 0.78f, 0.5f);
 constexpr float kOverlayPixels = 16.0f;
+constexpr float kNoticePixels = 18.0f;
 
 ImU32 Pack(glm::vec4 color) {
     return ImGui::ColorConvertFloat4ToU32(ImVec4(color.r, color.g, color.b, color.a));
@@ -87,7 +89,7 @@ bool UiPainter::Init(const std::filesystem::path& fontFile, std::string_view sta
 }
 
 void UiPainter::Draw(Runtime& runtime, glm::ivec2 screen, float deltaTime, std::string_view overlay,
-                     GpuTextures& textures) {
+                     std::string_view notice, GpuTextures& textures) {
     Collect(runtime, screen);
     // Lay the texts out first, so glyphs and sizes new this frame are baked before it is drawn.
     for (const Widget& widget : widgets_) {
@@ -96,6 +98,8 @@ void UiPainter::Draw(Runtime& runtime, glm::ivec2 screen, float deltaTime, std::
     }
     if (!overlay.empty())
         PaintText(nullptr, overlay, kOverlayPixels, 0, glm::vec4(0.0f), 0);
+    if (!notice.empty())
+        PaintText(nullptr, notice, kNoticePixels, 0, glm::vec4(0.0f), 0);
     fonts_.BakeIfNeeded();
 
     ImGuiIO& io = ImGui::GetIO();
@@ -122,6 +126,16 @@ void UiPainter::Draw(Runtime& runtime, glm::ivec2 screen, float deltaTime, std::
         list.AddRectFilled(ImVec2(bar.x, bar.y), ImVec2(bar.z, bar.w), IM_COL32(0, 0, 0, 160));
         PaintText(&list, overlay, kOverlayPixels, static_cast<int>(TextAnchor::MiddleCenter), bar,
                   IM_COL32(255, 255, 160, 255));
+    }
+    if (!notice.empty()) {
+        // Top centre, over the game.
+        const float width = static_cast<float>(screen.x);
+        const glm::vec4 bar(std::max(0.0f, width * 0.5f - 320.0f), 8.0f,
+                            std::min(width, width * 0.5f + 320.0f), 44.0f);
+        list.AddRectFilled(ImVec2(bar.x, bar.y), ImVec2(bar.z, bar.w), IM_COL32(90, 20, 20, 220),
+                           6.0f);
+        PaintText(&list, notice, kNoticePixels, static_cast<int>(TextAnchor::MiddleCenter), bar,
+                  IM_COL32(255, 255, 255, 255));
     }
     ImGui::Render();
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
@@ -191,6 +205,12 @@ void UiPainter::PaintImage(ImDrawList& list, const Image& image, glm::vec4 box, 
 
 void UiPainter::PaintText(ImDrawList* list, std::string_view text, float pixels, int alignment,
                           glm::vec4 box, unsigned color) {
+    // ImGui decodes on its own and reads a malformed run otherwise than the layout does.
+    std::string wellFormed;
+    if (!IsWellFormedUtf8(text)) {
+        wellFormed = WellFormedUtf8(text);
+        text = wellFormed;
+    }
     const FontAtlas::Choice choice = fonts_.Use(text, pixels);
     if (!list || !choice.font)
         return;

@@ -32,9 +32,10 @@ class UiPainter {
     // Needs the GL context current; the font may be missing (then only Latin text shows).
     bool Init(const std::filesystem::path& fontFile, std::string_view startGlyphs,
               std::string& warning);
-    // Draws the runtime's UI over what is on screen, then the overlay line when it is not empty.
+    // Draws the runtime's UI over what is on screen, then the overlay line and the notice when
+    // they are not empty.
     void Draw(Runtime& runtime, glm::ivec2 screen, float deltaTime, std::string_view overlay,
-              GpuTextures& textures);
+              std::string_view notice, GpuTextures& textures);
     const FontAtlas& fonts() const { return fonts_; }
 
   private:

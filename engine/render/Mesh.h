@@ -53,7 +53,7 @@ struct MeshSpec {
 
     // The primitive with its default parameters; nullopt for an unknown name.
     static std::optional<MeshSpec> Defaults(std::string_view primitive);
-    static bool IsPrimitive(std::string_view primitive) { return Defaults(primitive).has_value(); }
+    static bool IsPrimitive(std::string_view primitive);
 
     void Read(Fields& fields);
     // What is wrong with the parameters, or "" when they make a mesh.
@@ -69,6 +69,11 @@ struct MeshSpec::Part {
 
     void Read(Fields& fields);
 };
+
+// Out of the class: a MeshSpec can only be destroyed once Part is complete.
+inline bool MeshSpec::IsPrimitive(std::string_view primitive) {
+    return Defaults(primitive).has_value();
+}
 
 // Vertices with one normal and one texture coordinate each, and triangles as index triples.
 // Seen from outside, cross(b - a, c - a) of a triangle (a, b, c) points outwards: clockwise in

@@ -1,6 +1,7 @@
 #include "game/Scripts/CameraManager.h"
 
 #include "engine/ui/Text.h"
+#include "game/Scripts/RoundManager.h"
 #include "game/ui/VelUIMgr.h"
 #include "game/ui/VirtualCamera.h"
 
@@ -92,4 +93,38 @@ engine::Routine CameraManager::_enumerator(float timer, CameraType cameraType) {
     // see their options could never close the offer (the opponent's hammer on the last pill).
     ChangeCameraType(_currentCameraType == CameraType::ItemView ? CameraType::ItemView
                                                                 : cameraType);
+}
+
+namespace {
+
+CameraType ViewOfRoundState(RoundStates state) {
+    switch (state) {
+        case RoundStates::SetUp:
+        case RoundStates::EnemysTurn:
+            return CameraType::EnemyView;
+        case RoundStates::OfferItems:
+        case RoundStates::rewardTime:
+            return CameraType::ItemView;
+        case RoundStates::PlayersTurn:
+        case RoundStates::WinLose:
+        default:
+            return CameraType::TableView;
+    }
+}
+
+}  // namespace
+
+void CameraManager::EndHealthView(CameraType healthView) {
+    StartRoutine(ReturnFromHealthViewRoutine(healthView));
+}
+
+engine::Routine CameraManager::ReturnFromHealthViewRoutine(CameraType healthView) {
+    // Without a round flow (a unit shown on its own) there is no state to return to.
+    const engine::Ref<RoundManager> rounds = engine::FindObjectOfType<RoundManager>();
+    // A swallowed pill's sequence hands the turn on, and the view with it, as it ends. (A
+    // plain loop: GCC 12 destroys a capturing lambda inside co_await twice.)
+    while (rounds && rounds->AnimationPlaying())
+        co_await engine::NextFrame();
+    if (rounds && _currentCameraType == healthView)
+        ChangeCameraType(ViewOfRoundState(rounds->CurrentState()));
 }

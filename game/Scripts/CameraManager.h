@@ -24,10 +24,16 @@ class CameraManager : public Framework::SingletonBehaviour<CameraManager> {
     void ChangeCameraType(CameraType cameraType);
     void SetUseItemCameraTarget(const engine::Ref<engine::Transform>& target, float cameraDistance);
     engine::Routine _enumerator(float timer, CameraType cameraType);
+    // A health view's sequence has ended. A health loss started outside the round flow has
+    // nothing to move the view on, so once no round sequence runs, the view of the round's
+    // state returns if that health view still shows.
+    void EndHealthView(CameraType healthView);
 
     CameraType CurrentCameraType() const { return _currentCameraType; }
 
   private:
+    engine::Routine ReturnFromHealthViewRoutine(CameraType healthView);
+
     engine::Ref<VirtualCamera> _tableView;
     engine::Ref<VirtualCamera> _enemyView;
     engine::Ref<VirtualCamera> _itemView;

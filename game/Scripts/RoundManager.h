@@ -51,8 +51,6 @@ class RoundManager : public Framework::SingletonBehaviour<RoundManager> {
     void RegisterHooks(engine::HookTable& hooks) override;
 
   private:
-    friend struct MatchFlowTestAccess;  // the tests read the round counter
-
     std::int32_t _currentRound = -1;
     RoundStates _currentState = RoundStates::SetUp;
     bool _animationPlaying = false;

@@ -158,6 +158,8 @@ engine::Routine Unit::UpdateHealth(std::int32_t healthAmountChange, HealthCause 
         VitalsFeedback::HealthChanged(*this, isPlayer, before, _currentHealth, healthAmountChange);
     if (loss)
         ResetTolerance();
+    CameraManager::Instance()->EndHealthView(isPlayer ? CameraType::PlayerHealthView
+                                                      : CameraType::EnemyHealthView);
 }
 
 engine::Routine Unit::InfluenceToleranceRoutine(std::int32_t toleranceInfluence) {

@@ -109,8 +109,6 @@ class Unit : public engine::Component {
     const std::shared_ptr<engine::Material>& EyeMaterial() const { return _eyeMaterial; }
 
   private:
-    friend struct MatchFlowTestAccess;  // the tests settle an item offer without the offer
-
     bool IsPlayer() const;
     // The items in the slots and the one in hand.
     std::size_t ItemsHeld() const;

@@ -45,6 +45,24 @@ TEST(MatchRunner, WholeMatchesEndAndAreSummedUpInOneJsonLine) {
     EXPECT_EQ(runtime.activeSceneName(), "TitleScene");  // the loop closes on the title
 }
 
+// Whole matches write far more lines than the log keeps; what it keeps stays within its history
+// and the counts by level go on.
+TEST(MatchRunner, TheLogKeepsABoundedHistoryOverWholeMatches) {
+    engine::RuntimeOptions options = MatchOptions();
+    options.logHistory = 50;
+    engine::Runtime runtime(options);
+    game::RegisterGameTypes(runtime);
+    runtime.AddService(std::make_unique<app::PlayerBot>(runtime, 4));
+    ASSERT_TRUE(runtime.Boot("MainScene"));
+
+    std::ostringstream out;
+    std::ostringstream err;
+    ASSERT_EQ(app::RunMatches(runtime, 1, out, err), 0) << err.str();
+    EXPECT_EQ(runtime.log().Lines().size(), 50u);
+    EXPECT_GT(runtime.log().Written(engine::LogLevel::Info), 150u);
+    EXPECT_EQ(runtime.log().Written(engine::LogLevel::Error), 0u);
+}
+
 TEST(MatchRunner, AMatchThatDoesNotEndInTimeIsReportedWithItsState) {
     engine::Runtime runtime(MatchOptions());
     game::RegisterGameTypes(runtime);

@@ -1,6 +1,8 @@
 // The resource store: texts, pictures and data assets by path, cached, folders in path order,
 // and nothing outside the store.
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -67,8 +69,9 @@ TEST_F(ResourceStoreTest, LoadsTextsPicturesAndDataAssetsOnceEach) {
     ASSERT_TRUE(picture);
     EXPECT_EQ(picture->width, 2);
     EXPECT_EQ(picture->height, 2);
-    EXPECT_EQ(picture->rgba, (std::vector<std::uint8_t>{255, 0, 0, 255, 0, 255, 0, 255,  //
-                                                        0, 0, 255, 255, 255, 255, 255, 128}));
+    EXPECT_EQ(std::vector<std::uint8_t>(picture->rgba.begin(), picture->rgba.end()),
+              (std::vector<std::uint8_t>{255, 0, 0, 255, 0, 255, 0, 255,  //
+                                         0, 0, 255, 255, 255, 255, 255, 128}));
 
     const auto hammer = Resources::Load<Item>("Items/Hammer");
     ASSERT_TRUE(hammer);
@@ -149,6 +152,47 @@ TEST_F(ResourceStoreTest, LoadAllGivesAClassInPathOrderAndSkipsABadAsset) {
     EXPECT_EQ(Resources::LoadAll<Item>("Items/Tools").front(),
               Resources::Load<Item>("Items/Tools/Saw"));
     EXPECT_FALSE(Resources::Load<Item>("Items/Broken"));
+}
+
+}  // namespace
+
+namespace {
+
+// Content laid over shared content: a file of one's own hides the shared one of the same name,
+// the shared folder fills in the rest, and a whole folder is the union of both.
+TEST(SharedContent, OwnFilesOverrideSharedOnesWhichFillInTheRest) {
+    namespace fs = std::filesystem;
+    const fs::path base = fs::temp_directory_path() / "sugarduel-shared-content";
+    fs::remove_all(base);
+    const auto write = [&](const fs::path& file, const std::string& text) {
+        fs::create_directories((base / file).parent_path());
+        std::ofstream(base / file) << text;
+    };
+    write("own/scenes/Both.json", R"({"objects":[{"name":"OwnBoth"}]})");
+    write("shared/scenes/Both.json", R"({"objects":[{"name":"SharedBoth"}]})");
+    write("shared/scenes/SharedOnly.json", R"({"objects":[{"name":"FromShared"}]})");
+    write("own/Resources/Data/a.asset", R"({"class":"Coin","value":1})");
+    write("shared/Resources/Data/a.asset", R"({"class":"Coin","value":2})");
+    write("shared/Resources/Data/b.asset", R"({"class":"Coin","value":3})");
+
+    engine::RuntimeOptions options = testsupport::QuietOptions(base / "own", 1);
+    options.sharedContentDirs = {base / "shared"};
+    engine::Runtime runtime(options);
+    runtime.assets().Register<Coin>("Coin");
+
+    ASSERT_TRUE(runtime.Boot("Both"));
+    EXPECT_TRUE(runtime.world().FindRoot("OwnBoth"));
+    EXPECT_FALSE(runtime.world().FindRoot("SharedBoth"));
+    runtime.RequestSceneLoad("SharedOnly");
+    runtime.Step();
+    EXPECT_TRUE(runtime.world().FindRoot("FromShared"));
+
+    std::vector<int> values;
+    for (const auto& coin : runtime.resources().LoadAll<Coin>("Data"))
+        values.push_back(coin->value);
+    EXPECT_EQ(values, (std::vector<int>{1, 3}));
+    EXPECT_TRUE(runtime.log().Lines().empty());
+    fs::remove_all(base);
 }
 
 }  // namespace

@@ -12,6 +12,9 @@
 #include <random>
 #include <string>
 #include <system_error>
+#include <vector>
+
+#include <unistd.h>
 
 #include <nlohmann/json.hpp>
 
@@ -187,41 +190,152 @@ TEST_F(SettingsStoreTest, EveryChangeIsWrittenWhole) {
     EXPECT_EQ(AnyErrors(), 0u);
 }
 
-TEST_F(SettingsStoreTest, CorruptFileIsMovedAsideAndReplaced) {
+// A bad file keeps its good entries; each bad entry is named by key (never dumped); the file as
+// it was goes to a set-aside copy of its own, next to any older one, before it is replaced.
+TEST_F(SettingsStoreTest, BadEntriesAreSetAsideAndGoodOnesKept) {
+    const std::string deep = std::string(200000, '[') + std::string(200000, ']');
     struct Case {
         const char* name;
         std::string bytes;
-        const char* mustMention;  // besides the file's path
+        nlohmann::json kept;
+        std::vector<std::string> named;  // in warning lines, besides the file's path
     };
     const Case cases[] = {
-        {"garbage", "\x01\xfe not json {", ""},
-        {"empty file", "", ""},
-        {"truncated", R"({"volume": 4, "na)", ""},
-        {"array", R"([{"volume": 4}])", "array"},
-        {"nested object entry", R"({"volume": 4, "window": {"w": 800}})", "window"},
-        {"fractional entry", R"({"volume": 4, "scale": 1.5})", "scale"},
-        {"entry past 32 bits", R"({"volume": 4, "score": 2147483648})", "score"},
-        {"entry below 32 bits", R"({"volume": 4, "score": -2147483649})", "score"},
+        {"garbage", "\x01\xfe not json {", nlohmann::json::object(), {"not valid JSON"}},
+        {"empty file", "", nlohmann::json::object(), {"not valid JSON"}},
+        {"truncated", R"({"volume": 4, "na)", {{"volume", 4}}, {"at byte 18"}},
+        {"array", R"([{"volume": 4}])", nlohmann::json::object(), {"JSON object"}},
+        {"a bare string", R"("volume")", nlohmann::json::object(), {"JSON object"}},
+        {"nested object entry",
+         R"({"volume": 4, "window": {"w": 800}})",
+         {{"volume", 4}},
+         {"\"window\" is an object"}},
+        {"fractional entry", R"({"volume": 4, "scale": 1.5})", {{"volume", 4}}, {"\"scale\""}},
+        {"entry past 32 bits",
+         R"({"volume": 4, "score": 2147483648})",
+         {{"volume", 4}},
+         {"\"score\""}},
+        {"entry below 32 bits",
+         R"({"volume": 4, "score": -2147483649})",
+         {{"volume", 4}},
+         {"\"score\""}},
+        {"one bad entry among order records",
+         R"({"lang":"en","budan7":1,"x":1.5})",
+         {{"lang", "en"}, {"budan7", 1}},
+         {"\"x\""}},
+        {"bad entries first",
+         R"({"on":true,"none":null,"lang":"en","budan7":1})",
+         {{"lang", "en"}, {"budan7", 1}},
+         {"\"on\" is true or false", "\"none\" is null"}},
+        {"a number out of range",
+         R"({"lang":"en","volume":1e999})",
+         {{"lang", "en"}},
+         {"\"volume\" cannot be read", "byte"}},
+        {"nested 200,000 levels",
+         R"({"lang":"en","deep":)" + deep + "}",
+         {{"lang", "en"}},
+         {"\"deep\" is an array"}},
     };
-    const fs::path bad = fs::path(File()) += ".bad";
+    const fs::path older = fs::path(File()) += ".bad";
+    const fs::path copy = fs::path(File()) += ".bad.2";
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         console_.Clear();
+        fs::remove_all(dir_);
         fs::create_directories(dir_);
-        WriteBytes(bad, "an older bad file");
+        WriteBytes(older, "an older bad file");
         WriteBytes(File(), c.bytes);
 
         SettingsStore store(dir_);
-        EXPECT_GE(Errors(File().string()), 1u);
-        EXPECT_GE(Errors(c.mustMention), 1u);
-        EXPECT_FALSE(store.HasKey("volume"));
-        EXPECT_FALSE(fs::exists(File()));
-        EXPECT_EQ(ReadBytes(bad), c.bytes);
+        for (const auto& [key, value] : c.kept.items()) {
+            if (value.is_string()) {
+                EXPECT_EQ(store.GetString(key), value.get<std::string>()) << key;
+            } else {
+                EXPECT_EQ(store.GetInt(key), value.get<int>()) << key;
+            }
+        }
+        EXPECT_FALSE(store.HasKey("scale") || store.HasKey("x") || store.HasKey("deep"));
+        for (const std::string& fragment : c.named)
+            EXPECT_EQ(console_.CountContaining(LogLevel::Warning, fragment), 1u) << fragment;
+        EXPECT_GE(console_.CountContaining(LogLevel::Warning, File().string()), 1u);
+        EXPECT_EQ(AnyErrors(), 0u);
+        for (const auto& line : console_.Lines())
+            EXPECT_LT(line.text.size(), 400u) << "no value is dumped into a message";
+        EXPECT_EQ(ReadBytes(older), "an older bad file");
+        EXPECT_EQ(ReadBytes(copy), c.bytes) << "the file as it was";
+        EXPECT_EQ(nlohmann::json::parse(ReadBytes(File()), nullptr, false), c.kept);
 
         store.SetInt("after", 1);
-        EXPECT_EQ(nlohmann::json::parse(ReadBytes(File()), nullptr, false),
-                  nlohmann::json({{"after", 1}}));
-        EXPECT_EQ(ReadBytes(bad), c.bytes);
+        nlohmann::json after = c.kept;
+        after["after"] = 1;
+        EXPECT_EQ(nlohmann::json::parse(ReadBytes(File()), nullptr, false), after);
+        EXPECT_EQ(ReadBytes(copy), c.bytes);
+
+        console_.Clear();
+        const SettingsStore reloaded(dir_);
+        EXPECT_TRUE(console_.Lines().empty()) << "the rewritten file is clean";
+    }
+}
+
+// Every bad start sets the file aside under a new name; none is overwritten.
+TEST_F(SettingsStoreTest, EachSetAsideCopyHasItsOwnName) {
+    fs::create_directories(dir_);
+    for (int start = 1; start <= 3; ++start) {
+        const std::string bytes = "{\"lang\":\"en\",\"x\":" + std::to_string(start) + ".5}";
+        WriteBytes(File(), bytes);
+        const SettingsStore store(dir_);
+        EXPECT_EQ(store.GetString("lang"), "en");
+    }
+    EXPECT_EQ(ReadBytes(fs::path(File()) += ".bad"), "{\"lang\":\"en\",\"x\":1.5}");
+    EXPECT_EQ(ReadBytes(fs::path(File()) += ".bad.2"), "{\"lang\":\"en\",\"x\":2.5}");
+    EXPECT_EQ(ReadBytes(fs::path(File()) += ".bad.3"), "{\"lang\":\"en\",\"x\":3.5}");
+}
+
+// A file that cannot be read is not corrupt: it stays where it is, nothing is written over it,
+// and the session runs on settings in memory.
+TEST_F(SettingsStoreTest, UnreadableFileIsLeftAlone) {
+    struct Case {
+        const char* name;
+        std::function<bool()> make;  // false: this case cannot be made here
+        std::string why;
+    };
+    const Case cases[] = {
+        {"a folder where the file should be",
+         [this] {
+             fs::create_directories(File() / "inside");
+             return true;
+         },
+         std::make_error_code(std::errc::is_a_directory).message()},
+        {"no permission to read",
+         [this] {
+             if (::geteuid() == 0)
+                 return false;  // root reads anything
+             WriteBytes(File(), R"({"lang":"en"})");
+             fs::permissions(File(), fs::perms::none);
+             return true;
+         },
+         std::make_error_code(std::errc::permission_denied).message()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        console_.Clear();
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        if (!c.make())
+            continue;
+        {
+            SettingsStore store(dir_);
+            EXPECT_EQ(Errors("cannot be read"), 1u);
+            EXPECT_EQ(Errors(c.why), 1u);
+            EXPECT_EQ(store.problem(), engine::SettingsProblem::NotRead);
+            store.SetString("lang", "zh");
+            store.SetInt("budan7", 1);
+            EXPECT_EQ(store.GetString("lang"), "zh") << "changes hold in memory";
+        }
+        EXPECT_FALSE(fs::exists(fs::path(File()) += ".bad"));
+        EXPECT_FALSE(fs::exists(fs::path(File()) += ".tmp"));
+        EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1);
+        fs::permissions(File(), fs::perms::owner_all, fs::perm_options::add);
     }
 }
 
@@ -266,7 +380,10 @@ TEST_F(SettingsStoreTest, FailedWriteKeepsValueAndOldFile) {
         const fs::path blocker = c.block(dir_);
         const std::string before = ReadBytes(File());
 
+        const std::uint64_t problemsBefore = store.problemCount();
         store.SetInt("volume", 9);
+        EXPECT_EQ(store.problem(), engine::SettingsProblem::NotSaved);
+        EXPECT_EQ(store.problemCount(), problemsBefore + 1) << "the window tells the player";
         EXPECT_GE(Errors(File().string()), 1u);
         EXPECT_GE(Errors(std::make_error_code(c.why).message()), 1u);
         EXPECT_EQ(store.GetInt("volume"), 9);

@@ -39,9 +39,10 @@ TEST(Utf16, MalformedTextsBecomeReplacementCharacters) {
          "b",
          u"a" + fffd + u"b"},
         {"a cut sequence", "a\xE7\x94", u"a" + fffd + fffd},
-        {"an overlong slash", "\xC0\xAF", fffd},
-        {"an encoded surrogate", "\xED\xA0\x80", fffd},
-        {"past U+10FFFF", "\xF4\x90\x80\x80", fffd},
+        // The engine's reader replaces each byte of a malformed sequence.
+        {"an overlong slash", "\xC0\xAF", fffd + fffd},
+        {"an encoded surrogate", "\xED\xA0\x80", fffd + fffd + fffd},
+        {"past U+10FFFF", "\xF4\x90\x80\x80", fffd + fffd + fffd + fffd},
     };
     for (const auto& c : fromUtf8) {
         SCOPED_TRACE(c.name);

@@ -130,11 +130,11 @@ TEST(FontAtlas, SizesComeFromTheLadderAtOrAboveTheAskedOne) {
     EXPECT_EQ(FontAtlas::SizeFor(1000.0f), 144);
 }
 
-TEST(DecodeUtf8, ReadsCodePointsAndSkipsBrokenBytes) {
+TEST(DecodeUtf8, ReadsCodePointsAndReplacesBrokenBytes) {
     using engine::frontend::DecodeUtf8;
     EXPECT_EQ(DecodeUtf8("a糖"), (std::vector<std::uint32_t>{'a', 0x7CD6}));
-    EXPECT_EQ(DecodeUtf8("\xE7\xB3"), (std::vector<std::uint32_t>{}));  // cut short
-    EXPECT_EQ(DecodeUtf8("\xFFz"), (std::vector<std::uint32_t>{'z'}));
+    EXPECT_EQ(DecodeUtf8("\xE7\xB3"), (std::vector<std::uint32_t>{0xFFFD, 0xFFFD}));  // cut short
+    EXPECT_EQ(DecodeUtf8("\xFFz"), (std::vector<std::uint32_t>{0xFFFD, 'z'}));
 }
 
 }  // namespace

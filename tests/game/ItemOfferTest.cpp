@@ -30,7 +30,7 @@
 #include "game/Scripts/UnitManager.h"
 #include "game/ui/VelUIMgr.h"
 #include "tests/QuietRuntimeOptions.h"
-#include "tests/game/MatchFlowTestHarness.h"  // MatchFlowTestAccess: the round counter
+#include "tests/game/MatchFlowTestHarness.h"
 
 namespace {
 
@@ -72,7 +72,12 @@ class ItemOfferTest : public ::testing::Test {
     Ref<RoundManager> Rounds() { return RoundManager::Instance(); }
     Ref<Unit> Player() { return UnitManager::Instance()->PlayerUnit(); }
     Ref<Unit> Enemy() { return UnitManager::Instance()->EnemyUnit(); }
-    std::int32_t Round() { return MatchFlowTestAccess::CurrentRound(*Rounds()); }
+    // The round is seen in its boxes: each set-up lays out its round's one box, and no one
+    // opens them here.
+    std::int32_t Round() {
+        return static_cast<std::int32_t>(PillManager::Instance()->CurrentPillContainers().size()) -
+               1;
+    }
     bool TrayOpen(const Ref<Unit>& unit) {
         return unit->transform()
             .Find("Tray")
@@ -359,8 +364,6 @@ TEST_F(ItemOfferTest, AClosedRewardOfferGivesTheTurnBackHalfASecondLaterAndNever
         Load();
         const Ref<Unit> player = Player();
         Give(player, c.held);
-        // The enemy's offer flag stays set from the last item offer.
-        MatchFlowTestAccess::SetHasChosenItemOption(*Enemy(), true);
         Rounds()->PlayersTurn();
         runtime.log().Clear();
         ClickReward();

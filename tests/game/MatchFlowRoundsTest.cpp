@@ -18,7 +18,11 @@ class MatchFlowRoundsTest : public matchflowtest::MatchFlowTest {
     void SetUp() override { Boot("Rounds"); }
 
     Ref<RoundManager> Rounds() { return RoundManager::Instance(); }
-    std::int32_t Round() { return MatchFlowTestAccess::CurrentRound(*Rounds()); }
+    // The round is seen in its boxes: each set-up lays out one more, and no one opens them here.
+    std::int32_t Round() {
+        return static_cast<std::int32_t>(PillManager::Instance()->CurrentPillContainers().size()) -
+               1;
+    }
     bool Reward1Shown() { return Rounds()->Reward1->activeSelf(); }
     bool Reward2Shown() { return Rounds()->Reward2->activeSelf(); }
     void ShowRewards(bool shown) {
@@ -29,8 +33,10 @@ class MatchFlowRoundsTest : public matchflowtest::MatchFlowTest {
         Cursor::SetLockState(free ? CursorLockMode::None : CursorLockMode::Locked);
         Cursor::SetVisible(free);
     }
-    void SetChosen(const Ref<Unit>& unit, bool chosen) {
-        MatchFlowTestAccess::SetHasChosenItemOption(*unit, chosen);
+    // Closes the unit's offer by taking two of its options, as a choice does.
+    void Choose(const Ref<Unit>& unit) {
+        for (int pick = 0; pick < 2; ++pick)
+            unit->ItemOptions().front()->ChooseItem();
     }
 };
 
@@ -135,24 +141,26 @@ TEST_F(MatchFlowRoundsTest, RewardTimeInterruptsOnlyThePlayersTurn) {
 
 TEST_F(MatchFlowRoundsTest, TheNextRoundIsSetUpOneAndAHalfSecondsAfterTheLastUnitHasChosen) {
     Rounds()->OfferItemState();
-    // The offers' flags are set by hand here, so the enemy does not choose by itself.
+    // The choices are made here, so the enemy does not choose by itself.
     EnemyAI::Instance()->StopAllRoutines();
     const Ref<Unit> player = Player();
     const Ref<Unit> enemy = Enemy();
 
     EXPECT_FALSE(Rounds()->CanSwitchToSetUpState());
-    SetChosen(player, true);
+    Choose(player);
+    ASSERT_TRUE(player->HasChosenItemOption());
     EXPECT_FALSE(Rounds()->CanSwitchToSetUpState());
-    SetChosen(player, false);
-    SetChosen(enemy, true);
+    player->SpawnItemChoices();  // a fresh offer: the player is choosing again
+    Choose(enemy);
+    ASSERT_TRUE(enemy->HasChosenItemOption());
     EXPECT_FALSE(Rounds()->CanSwitchToSetUpState());
     // Nobody asked in vain starts anything.
     runtime.RunFor(2.0);
     EXPECT_EQ(Rounds()->CurrentState(), RoundStates::OfferItems);
     EXPECT_EQ(Round(), 0);
 
-    SetChosen(player, true);
-    EXPECT_TRUE(Rounds()->CanSwitchToSetUpState());
+    // The player's last pick closes its offer, and that close asks for the next round.
+    Choose(player);
     EXPECT_EQ(Rounds()->CurrentState(), RoundStates::OfferItems);
     const auto changes = Record(
         {{"set up", [this] { return Rounds()->CurrentState() == RoundStates::SetUp; }}}, 2.0);

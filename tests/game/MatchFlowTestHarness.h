@@ -18,6 +18,7 @@
 #include "game/Scripts/CameraManager.h"
 #include "game/Scripts/EnemyAI.h"
 #include "game/Scripts/HealthIcon.h"
+#include "game/Scripts/Item.h"
 #include "game/Scripts/PillManager.h"
 #include "game/Scripts/Reviver.h"
 #include "game/Scripts/RoundManager.h"
@@ -29,15 +30,6 @@
 #include "game/ui/VelUIMgr.h"
 #include "game/ui/VirtualCamera.h"
 #include "tests/QuietRuntimeOptions.h"
-
-// Reaches the two values the tests need and the game keeps to itself.
-struct MatchFlowTestAccess {
-    static std::int32_t CurrentRound(const RoundManager& rounds) { return rounds._currentRound; }
-    // What the item offer does when a unit's choice closes.
-    static void SetHasChosenItemOption(Unit& unit, bool chosen) {
-        unit._hasChosenItemOption = chosen;
-    }
-};
 
 namespace matchflowtest {
 
@@ -85,8 +77,7 @@ class MatchFlowTest : public ::testing::Test {
         components.Register<VelUIMgr>("VelUIMgr");
         components.Register<EnemyAI>("EnemyAI");
         components.Register<Constant>("Constant");
-        components.Register<PillManager>("PillManager");
-        components.Register<UIPopUp>("UIPopUp");
+        game::RegisterPillTypes(runtime);  // the rounds' boxes
     }
 
     // Loads a scene and runs its first two frames: everything starts in the first, and the

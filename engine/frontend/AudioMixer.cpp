@@ -22,6 +22,9 @@ constexpr float kMasterGain = 0.8f;
 // A new voice opens over this many frames (1 ms): enough against a click, short enough to keep
 // a tap's attack, which a ramp over a whole buffer would all but swallow.
 constexpr int kAttackFrames = 48;
+// The engine's clock can run on a frame or two past a sound's start before the next buffer
+// takes it up: a voice first heard this close to its start plays from its first frame.
+constexpr double kFreshSeconds = 0.05;
 
 std::filesystem::path ClipFile(const std::filesystem::path& root, const std::string& file) {
     std::filesystem::path relative = std::filesystem::path(file).lexically_normal();
@@ -192,6 +195,8 @@ void AudioMixer::Mix(float* out, int frameCount) {
                     p.position = engineFrame;
                     p.finished = false;  // a restart or a seek
                 }
+                if (added && voice.time < kFreshSeconds)
+                    p.position = 0.0;
                 p.voice = voice;
                 if (added) {
                     p.left = voice.left;

@@ -73,6 +73,19 @@ TEST(AudioMixer, ANewVoiceOpensQuicklyAndWithoutAJump) {
     EXPECT_NEAR(start[1000], 1000.0f, 0.5f);
 }
 
+// Two game frames can pass between one buffer and the next: a sound the mixer first hears 15 ms
+// after its start still plays its first frames, where a tap is loudest.
+TEST(AudioMixer, ASoundFirstHeardJustAfterItsStartPlaysFromItsFirstFrame) {
+    AudioMixer mixer;
+    mixer.Submit({VoiceOf(Ramp(2000), 0.015f, false)});
+    const auto start = Play(mixer, 100);
+    EXPECT_NEAR(start[80], 80.0f, 0.01f);
+    // Heard first well into it (a sound kept across a load, say): it plays on from there.
+    AudioMixer later;
+    later.Submit({VoiceOf(Ramp(30000), 0.5f, false)});
+    EXPECT_NEAR(Play(later, 100)[80], 24080.0f, 0.5f);
+}
+
 TEST(AudioMixer, AClipThatEndedStaysSilentUntilStartedAgain) {
     AudioMixer mixer;
     const auto clip = Ramp(100);

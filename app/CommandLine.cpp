@@ -11,6 +11,10 @@
 namespace app {
 namespace {
 
+constexpr int kMostJobs = 1024;
+constexpr std::int64_t kLastMatchNumber = 1'000'000'000'000'000;
+constexpr double kLongestStep = 0.1;
+
 // Each apply stores its value and returns the fault, or "" when the value is fine.
 using ApplyFlag = std::string (*)(CommandLine&, std::string_view value);
 
@@ -186,6 +190,38 @@ constexpr std::array kFlags{
                  cl.matches = matches;
                  return std::string();
              }},
+    FlagSpec{"--jobs", "", "N",
+             "with --matches: play them in N worker processes at once (1 to 1024; default 1)",
+             [](CommandLine& cl, std::string_view value) {
+                 const auto jobs = ParseWhole<int>(value);
+                 if (!jobs || *jobs < 1 || *jobs > kMostJobs) {
+                     return Got("expected a whole number from 1 to 1024", value);
+                 }
+                 cl.jobs = jobs;
+                 return std::string();
+             }},
+    FlagSpec{"--first-match", "", "K",
+             "with --matches: number the matches from K (default 1); match K's seed comes from "
+             "--seed and K, so runs split by K add up to one run",
+             [](CommandLine& cl, std::string_view value) {
+                 const auto first = ParseWhole<std::int64_t>(value);
+                 if (!first || *first < 0 || *first > kLastMatchNumber) {
+                     return Got("expected a whole number from 0 to 1e15", value);
+                 }
+                 cl.firstMatch = first;
+                 return std::string();
+             }},
+    FlagSpec{"--step", "", "S",
+             "with --matches: a frame step of S seconds (above 0, at most 0.1; default 1/60); "
+             "physics keeps its 0.02 s step",
+             [](CommandLine& cl, std::string_view value) {
+                 const auto step = ParseReal(value);
+                 if (!step || *step <= 0.0 || *step > kLongestStep) {
+                     return Got("expected a number of seconds above 0 and at most 0.1", value);
+                 }
+                 cl.step = step;
+                 return std::string();
+             }},
     FlagSpec{"--help", "-h", "", "show this text and quit; wins over every other argument",
              [](CommandLine& cl, std::string_view) {
                  cl.help = true;
@@ -255,6 +291,16 @@ ParseResult ParseAll(std::span<const std::string_view> args) {
     }
     if (commandLine.autoplay && commandLine.monkey) {
         return Fail("--monkey: cannot play beside --autoplay; choose one player");
+    }
+    if (!commandLine.matches) {
+        if (commandLine.jobs)
+            return Fail("--jobs: only with --matches");
+        if (commandLine.firstMatch)
+            return Fail("--first-match: only with --matches");
+        if (commandLine.step)
+            return Fail("--step: only with --matches");
+    } else if (*commandLine.matches - 1 > kLastMatchNumber - commandLine.firstMatch.value_or(1)) {
+        return Fail("--matches: the last match's number would pass 1e15");
     }
     // Rewards are the host's to offer, and only a channel run has a host to ask.
     if (commandLine.rewards && !commandLine.channel)

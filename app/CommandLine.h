@@ -21,6 +21,10 @@ struct CommandLine {
     bool autoplay = false;               // the player bot plays the player's side
     bool monkey = false;  // a random player plays, and the match's rules are checked each frame
     std::optional<std::int64_t> matches;  // play this many whole matches (>= 1), then sum up
+    // With --matches: worker processes, the number of the first match, the frame step.
+    std::optional<int> jobs;
+    std::optional<std::int64_t> firstMatch;
+    std::optional<double> step;
     // The window (ignored with --headless).
     struct WindowSize {
         int width = 1280;

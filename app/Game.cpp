@@ -4,7 +4,10 @@
 #include <iostream>
 #include <thread>
 
+#include <unistd.h>
+
 #include "app/ChannelOverride.h"
+#include "app/MatchBatch.h"
 #include "app/MatchInvariants.h"
 #include "app/MatchRunner.h"
 #include "app/MonkeyPlayer.h"
@@ -39,11 +42,17 @@ bool LimitReached(const CommandLine& commandLine, const engine::Runtime& runtime
 
 int RunGame(const CommandLine& commandLine, std::ostream& out,
             const GameWindowFactory& makeWindow) {
+    // Whole matches for their summary run as fast as they can, each in a runtime of its own,
+    // with nothing to show: on a terminal their progress, elsewhere their log.
+    if (commandLine.matches) {
+        const bool terminal = ::isatty(STDERR_FILENO) == 1;
+        return RunMatchBatch(commandLine, out, std::cerr, {terminal, !terminal});
+    }
+
     engine::Runtime runtime(OptionsFrom(commandLine));
     game::RegisterGameTypes(runtime);
 
-    // Whole matches for their summary run as fast as they can, with nothing to show.
-    const bool windowed = !commandLine.headless && !commandLine.matches;
+    const bool windowed = !commandLine.headless;
     std::unique_ptr<GameWindow> window;
     if (windowed && makeWindow) {
         window = makeWindow(commandLine);
@@ -52,7 +61,7 @@ int RunGame(const CommandLine& commandLine, std::ostream& out,
     } else if (windowed) {
         out << "sugarduel: this build has no window; running headless\n";
     }
-    const bool limited = commandLine.frames || commandLine.quitAfter || commandLine.matches;
+    const bool limited = commandLine.frames || commandLine.quitAfter;
     if (!limited && !window)
         out << "sugarduel: running in real time until the game quits (Ctrl+C stops it)\n";
 
@@ -80,10 +89,6 @@ int RunGame(const CommandLine& commandLine, std::ostream& out,
         out << "sugarduel: --channel: the first scene has no host bridge\n";
     if (commandLine.rewards && !OfferRewards(runtime))
         out << "sugarduel: --rewards: the first scene has no host bridge\n";
-
-    if (commandLine.matches)
-        return RunMatches(runtime, *commandLine.matches, out, std::cerr, kMatchTimeLimitSeconds,
-                          randomPlay);
 
     // With a limit the frames run as fast as they can; without one they keep to the clock.
     const auto frame = std::chrono::duration<double>(runtime.options().frameDelta);

@@ -142,9 +142,19 @@ void ReportBrokenRule(engine::Runtime& runtime, const std::string& rule, std::os
 
 int RunMatches(engine::Runtime& runtime, std::int64_t matchCount, std::ostream& out,
                std::ostream& err, double matchTimeLimitSeconds, const RandomPlayWatch& randomPlay) {
+    MatchTally tally;
+    const int code =
+        PlayMatches(runtime, matchCount, tally, err, matchTimeLimitSeconds, randomPlay);
+    out << ToJson(tally) << "\n";
+    return code;
+}
+
+int PlayMatches(engine::Runtime& runtime, std::int64_t matchCount, MatchTally& tally,
+                std::ostream& err, double matchTimeLimitSeconds, const RandomPlayWatch& randomPlay,
+                std::int64_t firstNumber) {
     const auto wallStart = std::chrono::steady_clock::now();
     const std::string matchScene = kMatchScene;
-    MatchTally tally;
+    tally = MatchTally{};
     if (randomPlay.player)
         tally.left = 0;
     const auto finish = [&] {
@@ -165,7 +175,6 @@ int RunMatches(engine::Runtime& runtime, std::int64_t matchCount, std::ostream& 
     const auto reportBroken = [&] {
         ReportBrokenRule(runtime, *broken, err);
         finish();
-        out << ToJson(tally) << "\n";
         return 5;
     };
     // The matches run through the whole scene loop: the title's start control opens each one
@@ -183,11 +192,10 @@ int RunMatches(engine::Runtime& runtime, std::int64_t matchCount, std::ostream& 
         if (broken)
             return reportBroken();
         if (!started && !runtime.quitRequested()) {
-            err << "sugarduel: match " << tally.matches + 1 << " did not start within "
+            err << "sugarduel: match " << tally.matches + firstNumber << " did not start within "
                 << matchTimeLimitSeconds << " s of game time (the bot presses the title's start)\n";
             WriteLastLines(runtime, err, 40);
             finish();
-            out << ToJson(tally) << "\n";
             return 3;
         }
         MatchWatch watch(runtime, runtime.time().unscaledTime);
@@ -198,18 +206,16 @@ int RunMatches(engine::Runtime& runtime, std::int64_t matchCount, std::ostream& 
                 break;  // the end scene has replaced the match; its objects are gone
             watch.Observe();
             if (watch.Elapsed() > matchTimeLimitSeconds) {
-                err << "sugarduel: match " << tally.matches + 1 << " did not end within "
+                err << "sugarduel: match " << tally.matches + firstNumber << " did not end within "
                     << matchTimeLimitSeconds << " s of game time; " << watch.Where() << "\n";
                 WriteLastLines(runtime, err, 40);
                 finish();
-                out << ToJson(tally) << "\n";
                 return 3;
             }
         }
         if (runtime.quitRequested()) {
-            err << "sugarduel: the game quit during match " << tally.matches + 1 << "\n";
+            err << "sugarduel: the game quit during match " << tally.matches + firstNumber << "\n";
             finish();
-            out << ToJson(tally) << "\n";
             return 4;
         }
         // The random player may leave a match through the menu; that match is over too.
@@ -238,7 +244,6 @@ int RunMatches(engine::Runtime& runtime, std::int64_t matchCount, std::ostream& 
     if (broken)
         return reportBroken();
     finish();
-    out << ToJson(tally) << "\n";
     return 0;
 }
 

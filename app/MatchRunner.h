@@ -48,4 +48,10 @@ int RunMatches(engine::Runtime& runtime, std::int64_t matchCount, std::ostream& 
                std::ostream& err, double matchTimeLimitSeconds = kMatchTimeLimitSeconds,
                const RandomPlayWatch& randomPlay = {});
 
+// The same, with the sums handed back instead of written: the exit code, and in `tally` what
+// was played up to the end or the fault. Reports name the matches from `firstNumber` on.
+int PlayMatches(engine::Runtime& runtime, std::int64_t matchCount, MatchTally& tally,
+                std::ostream& err, double matchTimeLimitSeconds = kMatchTimeLimitSeconds,
+                const RandomPlayWatch& randomPlay = {}, std::int64_t firstNumber = 1);
+
 }  // namespace app

@@ -58,6 +58,11 @@ void Component::StopAllRoutines() {
 
 void Component::Read(Fields&) {}
 
+void Component::NoteStructureChange() {
+    if (gameObject_ && gameObject_->world())
+        gameObject_->world()->NoteStructureChange();
+}
+
 bool Component::InvokeHook(std::string_view name, const std::string& argument) {
     if (!hooks_) {
         hooks_ = std::make_unique<HookTable>();

@@ -1,11 +1,13 @@
 #pragma once
 // A behaviour on a scene object. The engine calls its hooks at fixed moments of an object's
 // life; each call is guarded, so a fault in one hook is logged and the frame goes on.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "engine/ComponentIndex.h"
 #include "engine/Hooks.h"
 
 #include "engine/Object.h"
@@ -17,6 +19,9 @@ namespace engine {
 class GameObject;
 class Transform;
 class Fields;
+class Component;
+template <class T>
+T* ComponentAs(Component& component);
 
 class Component : public Object {
   public:
@@ -48,9 +53,10 @@ class Component : public Object {
     }  // at creation, before the creator goes on (first activation if inactive)
     virtual void OnEnable() {}
     virtual void Start() {}  // once, before the first frame update
-    virtual void FixedUpdate() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
+    // The frame hooks a class leaves as they are take the component out of their phase.
+    virtual void FixedUpdate() { LacksHook(PhaseHook::FixedUpdate); }
+    virtual void Update() { LacksHook(PhaseHook::Update); }
+    virtual void LateUpdate() { LacksHook(PhaseHook::LateUpdate); }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
 
@@ -63,13 +69,27 @@ class Component : public Object {
     // hook propagates to the caller's guard.
     bool InvokeHook(std::string_view name, const std::string& argument = {});
 
+  protected:
+    // For a field that shapes the world as others see it (a UI rectangle, a canvas's order):
+    // what was worked out from the world is worked out again.
+    void NoteStructureChange();
+
   private:
     friend class GameObject;
     friend class World;
     friend class Scheduler;
     friend class FileBuilder;
+    friend class ComponentIndex;
+    template <class T>
+    friend T* ComponentAs(Component& component);
+
+    void LacksHook(PhaseHook hook) { missingHooks_ |= static_cast<std::uint8_t>(hook); }
 
     GameObject* gameObject_ = nullptr;
+    ComponentKind* kind_ = nullptr;  // set when it first joins a world
+    std::uint64_t order_ = 0;        // its place on its object, in the world's order
+    std::uint8_t missingHooks_ = 0;  // PhaseHook bits of the frame hooks its class lacks
+    bool indexed_ = false;
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;

@@ -209,7 +209,7 @@ class FileBuilder final : public FieldContext {
         object.SetName(name);
         bool active = object.activeSelf_;  // a template copy keeps its template's flag
         fields.Get("active", active);
-        object.activeSelf_ = active;
+        object.SetActiveSelf(active);
         int layer = object.layer();
         fields.Get("layer", layer);
         if (layer < 0 || layer > 31)

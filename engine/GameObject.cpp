@@ -35,19 +35,33 @@ GameObject& GameObject::child(std::size_t index) const {
     return transform_->children()[index]->gameObject();
 }
 
-bool GameObject::activeInHierarchy() const {
-    for (const Transform* t = transform_; t; t = t->parent()) {
-        if (!t->gameObject().activeSelf_)
-            return false;
-    }
-    return true;
+void GameObject::SetName(std::string name) {
+    if (world_ && name != name_)
+        world_->NoteStructureChange();
+    name_ = std::move(name);
+}
+
+void GameObject::SetTag(std::string tag) {
+    if (world_ && tag != tag_)
+        world_->NoteStructureChange();
+    tag_ = std::move(tag);
+}
+
+void GameObject::RefreshActiveInHierarchy() {
+    const GameObject* parent = parentObject();
+    const bool active = activeSelf_ && (!parent || parent->activeInHierarchy_);
+    if (active == activeInHierarchy_)
+        return;  // the objects below already agree with this one
+    activeInHierarchy_ = active;
+    for (Transform* child : transform_->children())
+        child->gameObject().RefreshActiveInHierarchy();
 }
 
 void GameObject::SetActive(bool active) {
     if (world_) {
         world_->SetActive(*this, active);
     } else {
-        activeSelf_ = active;
+        SetActiveSelf(active);
     }
 }
 
@@ -56,6 +70,8 @@ void GameObject::SetLayer(int layer) {
         Log::Error("layer " + std::to_string(layer) + " of " + Describe() + " is outside 0 to 31");
         return;
     }
+    if (layer != layer_ && world_)
+        world_->NoteStructureChange();
     layer_ = layer;
 }
 
@@ -63,8 +79,12 @@ Component& GameObject::AddComponent(std::unique_ptr<Component> component) {
     component->gameObject_ = this;
     Component& added = *component;
     components_.push_back(std::move(component));
-    if (world_ && activeInHierarchy())
-        world_->EnableComponent(added);
+    if (world_) {
+        world_->NoteStructureChange();
+        world_->index_.Add(added);
+        if (activeInHierarchy())
+            world_->EnableComponent(added);
+    }
     return added;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 // A scene object: name, active flag, layer, tag, a transform and components.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -21,17 +22,18 @@ class GameObject final : public Object {
     ~GameObject() override;
 
     const std::string& name() const { return name_; }
-    void SetName(std::string name) { name_ = std::move(name); }
+    void SetName(std::string name);
     std::string Describe() const override { return "'" + name_ + "'"; }
 
     bool activeSelf() const { return activeSelf_; }
-    bool activeInHierarchy() const;
+    // This object and every parent are active (kept up to date as flags and parents change).
+    bool activeInHierarchy() const { return activeInHierarchy_; }
     void SetActive(bool active);
 
     int layer() const { return layer_; }
     void SetLayer(int layer);
     const std::string& tag() const { return tag_; }
-    void SetTag(std::string tag) { tag_ = std::move(tag); }
+    void SetTag(std::string tag);
     bool CompareTag(std::string_view tag) const { return tag_ == tag; }
 
     Transform& transform() const { return *transform_; }
@@ -73,18 +75,28 @@ class GameObject final : public Object {
   private:
     friend class World;
     friend class Component;
+    friend class Transform;
+    friend class ComponentIndex;
     friend class FileBuilder;
     friend class ContentLoader;
     static bool IsDestroyPending(const Component& component);
+    // After a change of this object's flag or parent: it and its descendants take it up.
+    void RefreshActiveInHierarchy();
+    void SetActiveSelf(bool active) {
+        activeSelf_ = active;
+        RefreshActiveInHierarchy();
+    }
 
     std::string name_;
     bool activeSelf_ = true;
+    bool activeInHierarchy_ = true;
     int layer_ = 0;
     std::string tag_ = "Untagged";
     std::string templateName_;
     bool destroyPending_ = false;
     bool dontDestroyOnLoad_ = false;
-    World* world_ = nullptr;  // null while a content file is still being built
+    World* world_ = nullptr;   // null while a content file is still being built
+    std::uint64_t order_ = 0;  // its place in the world's list of objects
     int sceneHandle_ = 0;
     Transform* transform_ = nullptr;
     std::vector<std::unique_ptr<Component>> components_;
@@ -96,12 +108,25 @@ class GameObject final : public Object {
 
 namespace engine {
 
+// The component as a T, or nullptr; the cast of a dynamic_cast, without its cost in a world.
+template <class T>
+T* ComponentAs(Component& component) {
+    ComponentKind* kind = component.kind_;
+    if (!kind)
+        return dynamic_cast<T*>(&component);  // not in a world yet
+    return kind->Is<T>(component) ? CastKnown<T>(&component) : nullptr;
+}
+template <class T>
+requires std::is_const_v<T> T* ComponentAs(const Component& component) {
+    return ComponentAs<std::remove_const_t<T>>(const_cast<Component&>(component));
+}
+
 template <class T>
 Ref<T> GameObject::GetComponent() const {
     for (const auto& c : components_) {
-        if (IsDestroyPending(*c))
+        if (c->destroyPending_)
             continue;
-        if (auto* match = dynamic_cast<T*>(c.get()))
+        if (auto* match = ComponentAs<T>(*c))
             return Ref<T>(match);
     }
     return {};
@@ -111,9 +136,9 @@ template <class T>
 std::vector<Ref<T>> GameObject::GetComponents() const {
     std::vector<Ref<T>> found;
     for (const auto& c : components_) {
-        if (IsDestroyPending(*c))
+        if (c->destroyPending_)
             continue;
-        if (auto* match = dynamic_cast<T*>(c.get()))
+        if (auto* match = ComponentAs<T>(*c))
             found.emplace_back(match);
     }
     return found;

@@ -75,16 +75,24 @@ class Runtime {
     T& AddService(std::unique_ptr<T> service) {
         T& added = *service;
         services_.push_back(std::move(service));
+        foundServices_.clear();
         return added;
     }
-    // The service of a type, or nullptr when it is not installed.
+    // The service of a type, or nullptr when it is not installed (looked up once per type).
     template <class T>
     T* FindService() const {
+        const auto slot = static_cast<std::size_t>(ClassSlot<T>());
+        if (slot < foundServices_.size() && foundServices_[slot].known)
+            return static_cast<T*>(foundServices_[slot].service);
+        T* found = nullptr;
         for (const auto& service : services_) {
-            if (auto* match = dynamic_cast<T*>(service.get()))
-                return match;
+            if ((found = dynamic_cast<T*>(service.get())))
+                break;
         }
-        return nullptr;
+        if (slot >= foundServices_.size())
+            foundServices_.resize(slot + 1);
+        foundServices_[slot] = {true, found};
+        return found;
     }
     // Runs once, after the first scene has loaded.
     void AddApplicationStartHook(std::function<void()> hook) {
@@ -142,6 +150,11 @@ class Runtime {
     World world_;
     ScreenState screen_;
     std::vector<std::unique_ptr<Service>> services_;
+    struct FoundService {
+        bool known = false;
+        void* service = nullptr;  // the service as the type asked for
+    };
+    mutable std::vector<FoundService> foundServices_;  // by class slot
     std::vector<std::function<void()>> startHooks_;
     std::optional<std::string> pendingScene_;
     std::set<std::string, std::less<>> unbuildableScenes_;

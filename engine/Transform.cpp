@@ -8,38 +8,101 @@ namespace engine {
 
 Transform::~Transform() = default;
 
+void Transform::Moved() {
+    if (worldStale_)
+        return;  // everything below is stale already
+    worldStale_ = true;
+    inverseStale_ = true;
+    ++poseRevision_;
+    for (Transform* child : children_)
+        child->Moved();
+}
+
+void Transform::UpdateWorldPose() const {
+    const glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_) *
+                            glm::mat4_cast(localRotation_) *
+                            glm::scale(glm::mat4(1.0f), localScale_);
+    if (parent_) {
+        const glm::mat4& parentMatrix = parent_->localToWorldMatrix();
+        localToWorld_ = parentMatrix * local;
+        position_ = glm::vec3(parentMatrix * glm::vec4(localPosition_, 1.0f));
+        rotation_ = glm::normalize(parent_->rotation() * localRotation_);
+        lossyScale_ = parent_->lossyScale() * localScale_;
+    } else {
+        localToWorld_ = local;
+        position_ = localPosition_;
+        rotation_ = localRotation_;
+        lossyScale_ = localScale_;
+    }
+    worldStale_ = false;
+}
+
+std::uint32_t Transform::poseRevision() const {
+    if (worldStale_)
+        UpdateWorldPose();
+    return poseRevision_;
+}
+
+void Transform::SetLocalPosition(glm::vec3 p) {
+    if (p == localPosition_)
+        return;
+    localPosition_ = p;
+    Moved();
+}
+
+void Transform::SetLocalRotation(glm::quat r) {
+    r = glm::normalize(r);
+    if (r == localRotation_)
+        return;
+    localRotation_ = r;
+    Moved();
+}
+
+void Transform::SetLocalScale(glm::vec3 s) {
+    if (s == localScale_)
+        return;
+    localScale_ = s;
+    Moved();
+}
+
 void Transform::SetLocalEulerAngles(glm::vec3 degrees) {
     const glm::vec3 r = glm::radians(degrees);
     const glm::quat qx = glm::angleAxis(r.x, glm::vec3(1, 0, 0));
     const glm::quat qy = glm::angleAxis(r.y, glm::vec3(0, 1, 0));
     const glm::quat qz = glm::angleAxis(r.z, glm::vec3(0, 0, 1));
-    localRotation_ = glm::normalize(qy * qx * qz);
+    SetLocalRotation(qy * qx * qz);
 }
 
-glm::mat4 Transform::localToWorldMatrix() const {
-    glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_) *
-                      glm::mat4_cast(localRotation_) * glm::scale(glm::mat4(1.0f), localScale_);
-    return parent_ ? parent_->localToWorldMatrix() * local : local;
+const glm::mat4& Transform::localToWorldMatrix() const {
+    if (worldStale_)
+        UpdateWorldPose();
+    return localToWorld_;
 }
 
 glm::vec3 Transform::position() const {
-    return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
+    if (worldStale_)
+        UpdateWorldPose();
+    return position_;
 }
 
 glm::quat Transform::rotation() const {
-    return parent_ ? glm::normalize(parent_->rotation() * localRotation_) : localRotation_;
+    if (worldStale_)
+        UpdateWorldPose();
+    return rotation_;
 }
 
 glm::vec3 Transform::lossyScale() const {
-    return parent_ ? parent_->lossyScale() * localScale_ : localScale_;
+    if (worldStale_)
+        UpdateWorldPose();
+    return lossyScale_;
 }
 
 void Transform::SetPosition(glm::vec3 world) {
-    localPosition_ = parent_ ? parent_->InverseTransformPoint(world) : world;
+    SetLocalPosition(parent_ ? parent_->InverseTransformPoint(world) : world);
 }
 
 void Transform::SetRotation(glm::quat world) {
-    localRotation_ = glm::normalize(parent_ ? glm::inverse(parent_->rotation()) * world : world);
+    SetLocalRotation(parent_ ? glm::inverse(parent_->rotation()) * world : world);
 }
 
 glm::vec3 Transform::TransformPoint(glm::vec3 local) const {
@@ -47,7 +110,11 @@ glm::vec3 Transform::TransformPoint(glm::vec3 local) const {
 }
 
 glm::vec3 Transform::InverseTransformPoint(glm::vec3 world) const {
-    return glm::vec3(glm::inverse(localToWorldMatrix()) * glm::vec4(world, 1.0f));
+    if (worldStale_ || inverseStale_) {
+        worldToLocal_ = glm::inverse(localToWorldMatrix());
+        inverseStale_ = false;
+    }
+    return glm::vec3(worldToLocal_ * glm::vec4(world, 1.0f));
 }
 
 Transform& Transform::root() {
@@ -108,6 +175,8 @@ void Transform::DetachFromParent() {
     auto& siblings = parent_->children_;
     std::erase(siblings, this);
     parent_ = nullptr;
+    Moved();
+    gameObject().RefreshActiveInHierarchy();
 }
 
 void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
@@ -124,11 +193,13 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     parent_ = newParent;
     if (newParent)
         newParent->children_.push_back(this);
+    Moved();
+    gameObject().RefreshActiveInHierarchy();
     if (worldPositionStays) {
         SetPosition(worldPosition);
         SetRotation(worldRotation);
         const glm::vec3 parentScale = newParent ? newParent->lossyScale() : glm::vec3(1.0f);
-        localScale_ = worldScale / parentScale;
+        SetLocalScale(worldScale / parentScale);
     }
     if (World* world = gameObject().world())
         world->OnParentChanged(gameObject(), wasActive);

@@ -1,5 +1,8 @@
 #pragma once
 // Pose of a scene object: local position, rotation and scale under an optional parent.
+// The world pose is worked out when it is read and kept until this transform or one above it
+// changes, so reading it is cheap however deep the object sits.
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -17,9 +20,9 @@ class Transform final : public Component {
     glm::vec3 localPosition() const { return localPosition_; }
     glm::quat localRotation() const { return localRotation_; }
     glm::vec3 localScale() const { return localScale_; }
-    void SetLocalPosition(glm::vec3 p) { localPosition_ = p; }
-    void SetLocalRotation(glm::quat r) { localRotation_ = glm::normalize(r); }
-    void SetLocalScale(glm::vec3 s) { localScale_ = s; }
+    void SetLocalPosition(glm::vec3 p);
+    void SetLocalRotation(glm::quat r);
+    void SetLocalScale(glm::vec3 s);
     // Euler angles in degrees, applied z, then x, then y (the usual game-engine order).
     void SetLocalEulerAngles(glm::vec3 degrees);
 
@@ -29,7 +32,7 @@ class Transform final : public Component {
     void SetPosition(glm::vec3 world);
     void SetRotation(glm::quat world);
 
-    glm::mat4 localToWorldMatrix() const;
+    const glm::mat4& localToWorldMatrix() const;
     glm::vec3 TransformPoint(glm::vec3 local) const;
     glm::vec3 InverseTransformPoint(glm::vec3 world) const;
     glm::vec3 TransformDirection(glm::vec3 local) const { return rotation() * local; }
@@ -49,16 +52,34 @@ class Transform final : public Component {
     // A direct child by name, or a path of names "A/B/C"; nullptr when there is none.
     Transform* Find(std::string_view path) const;
 
+    // Changes whenever the world pose may have changed (this transform or one above it was
+    // set, or the parent changed), so a reader can tell a pose it has seen from a new one.
+    std::uint32_t poseRevision() const;
+
   private:
     friend class GameObject;
     friend class World;
     void DetachFromParent();
+    // This transform and everything below it have moved.
+    void Moved();
+    void UpdateWorldPose() const;
 
     glm::vec3 localPosition_{0.0f};
     glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 localScale_{1.0f};
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
+
+    // The world pose as of the last read; stale while `worldStale_`. A stale transform has
+    // only stale transforms below it.
+    mutable bool worldStale_ = true;
+    mutable bool inverseStale_ = true;
+    mutable glm::mat4 localToWorld_{1.0f};
+    mutable glm::mat4 worldToLocal_{1.0f};
+    mutable glm::vec3 position_{0.0f};
+    mutable glm::quat rotation_{1.0f, 0.0f, 0.0f, 0.0f};
+    mutable glm::vec3 lossyScale_{1.0f};
+    std::uint32_t poseRevision_ = 0;
 };
 
 }  // namespace engine

@@ -23,6 +23,7 @@ World::~World() {
 }
 
 void World::Commit(std::vector<std::unique_ptr<GameObject>> objects, int sceneHandle) {
+    NoteStructureChange();
     std::vector<GameObject*> roots;
     std::unordered_set<const Transform*> inBatch;
     for (const auto& object : objects)
@@ -30,6 +31,9 @@ void World::Commit(std::vector<std::unique_ptr<GameObject>> objects, int sceneHa
     for (auto& object : objects) {
         object->world_ = this;
         object->sceneHandle_ = sceneHandle;
+        object->order_ = ++objectOrder_;
+        for (auto& component : object->components_)
+            index_.Add(*component);
         // A root of the batch is an object whose parent is not in the batch.
         Transform* parent = object->transform().parent();
         if (!parent || !inBatch.count(parent))
@@ -96,8 +100,9 @@ void World::DeactivateTree(GameObject& object, bool top) {
 void World::SetActive(GameObject& object, bool active) {
     if (object.activeSelf_ == active)
         return;
+    NoteStructureChange();
     const bool wasActive = object.activeInHierarchy();
-    object.activeSelf_ = active;
+    object.SetActiveSelf(active);
     const bool nowActive = object.activeInHierarchy();
     if (!wasActive && nowActive) {
         ActivateTree(object);
@@ -107,6 +112,7 @@ void World::SetActive(GameObject& object, bool active) {
 }
 
 void World::OnParentChanged(GameObject& object, bool wasActive) {
+    NoteStructureChange();
     const bool nowActive = object.activeInHierarchy();
     if (!wasActive && nowActive)
         ActivateTree(object);
@@ -125,6 +131,8 @@ void World::OnParentChanged(GameObject& object, bool wasActive) {
 }
 
 void World::SetComponentEnabled(Component& component, bool enabled) {
+    if (component.enabled_ != enabled)
+        NoteStructureChange();
     component.enabled_ = enabled;
     if (!component.gameObject().activeInHierarchy())
         return;
@@ -136,6 +144,7 @@ void World::SetComponentEnabled(Component& component, bool enabled) {
 }
 
 void World::MarkDestroyPending(GameObject& object) {
+    NoteStructureChange();
     object.destroyPending_ = true;
     for (auto& c : object.components_)
         c->destroyPending_ = true;
@@ -159,6 +168,7 @@ void World::Destroy(Component& component) {
         return;
     }
     component.destroyPending_ = true;
+    NoteStructureChange();
     componentDestroyQueue_.emplace_back(&component);
 }
 
@@ -198,32 +208,27 @@ void World::RunStarts() {
 }
 
 template <class Hook>
-void World::RunPhase(const char* name, Hook hook) {
-    const std::size_t count = objects_.size();
+void World::RunPhase(PhaseHook phase, const char* name, Hook hook) {
+    // Components that join during the phase have not started, so they would be passed over.
+    const auto& components = index_.BeginPhase(phase);
+    const std::size_t count = components.size();
     for (std::size_t i = 0; i < count; ++i) {
-        GameObject& object = *objects_[i];
-        if (!object.activeInHierarchy())
+        Component* c = components[i];
+        if (!c || !c->enabled_ || !c->started_ || !c->gameObject_->activeInHierarchy())
             continue;
-        const auto& components = object.components();
-        for (std::size_t j = 0; j < components.size(); ++j) {
-            Component& c = *components[j];
-            if (!c.enabled_ || !c.started_)
-                continue;
-            Call(c, name, hook);
-            if (!object.activeInHierarchy())
-                break;
-        }
+        Call(*c, name, hook);
     }
+    index_.EndPhase(phase);
 }
 
 void World::RunFixedUpdate() {
-    RunPhase("FixedUpdate", &Component::FixedUpdate);
+    RunPhase(PhaseHook::FixedUpdate, "FixedUpdate", &Component::FixedUpdate);
 }
 void World::RunUpdate() {
-    RunPhase("Update", &Component::Update);
+    RunPhase(PhaseHook::Update, "Update", &Component::Update);
 }
 void World::RunLateUpdate() {
-    RunPhase("LateUpdate", &Component::LateUpdate);
+    RunPhase(PhaseHook::LateUpdate, "LateUpdate", &Component::LateUpdate);
 }
 
 void World::EndOfFrame() {
@@ -264,16 +269,19 @@ void World::EndOfFrame() {
             object->destroyPending_ = false;
             for (auto& c : object->components_)
                 c->destroyPending_ = false;
+            NoteStructureChange();
         }
     }
     FreeDestroyed();
 }
 
 void World::DestroyComponentNow(Component& component) {
+    NoteStructureChange();
     DisableComponent(component);
     scheduler_.StopAll(component);
     if (component.awoken_)
         Call(component, "OnDestroy", &Component::OnDestroy);
+    index_.Remove(component);
     component.MarkDestroyed();
     auto& list = component.gameObject().components_;
     for (auto it = list.begin(); it != list.end(); ++it) {
@@ -287,6 +295,7 @@ void World::DestroyComponentNow(Component& component) {
 void World::DestroyNow(GameObject& object) {
     if (object.control()->object == nullptr)
         return;
+    NoteStructureChange();
     // Depth first: the whole subtree is disabled, then told it is destroyed.
     std::vector<GameObject*> subtree;
     std::vector<GameObject*> stack{&object};
@@ -319,6 +328,7 @@ void World::DestroyNow(GameObject& object) {
     for (GameObject* o : subtree) {
         for (auto& c : o->components_) {
             scheduler_.StopAll(*c);
+            index_.Remove(*c);
             c->MarkDestroyed();
         }
         o->MarkDestroyed();

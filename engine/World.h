@@ -1,9 +1,12 @@
 #pragma once
 // Owns the live scene objects of every loaded scene and drives their lifecycle hooks.
+#include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/ComponentIndex.h"
 #include "engine/GameObject.h"
 #include "engine/Time.h"
 
@@ -49,37 +52,64 @@ class World {
     const std::string& activeSceneName() const { return activeSceneName_; }
 
     const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
+
+    // Changes whenever the make-up of the world may have changed: objects or components come
+    // or go, are switched on or off, change parent, layer or name, or a component's layout
+    // changes. What is worked out from the world (the drawn widgets, the physics bodies) is
+    // kept until it does.
+    std::uint64_t structureRevision() const { return structureRevision_; }
+    void NoteStructureChange() { ++structureRevision_; }
     Scheduler& scheduler() const { return scheduler_; }
 
+    // The first T in world order (objects, then components on an object) on an object that
+    // is not being destroyed and, unless includeInactive, is active.
     template <class T>
     Ref<T> FindObjectOfType(bool includeInactive = false) const {
-        for (const auto& object : objects_) {
-            if (object->destroyPending_)
-                continue;
-            if (!includeInactive && !object->activeInHierarchy())
-                continue;
-            if (auto found = object->GetComponent<T>())
-                return found;
+        Component* first = nullptr;
+        for (const ComponentKind* kind : index_.KindsOf<T>()) {
+            for (Component* c : kind->members()) {
+                if (!Findable(*c, includeInactive))
+                    continue;
+                if (!first || ComponentIndex::Before(*c, *first))
+                    first = c;
+                break;
+            }
         }
-        return {};
+        return first ? Ref<T>(CastKnown<T>(first)) : Ref<T>();
     }
+    // Every such T, in world order.
     template <class T>
     std::vector<Ref<T>> FindObjectsOfType(bool includeInactive = false) const {
-        std::vector<Ref<T>> found;
-        for (const auto& object : objects_) {
-            if (object->destroyPending_)
-                continue;
-            if (!includeInactive && !object->activeInHierarchy())
-                continue;
-            for (auto& c : object->GetComponents<T>())
-                found.push_back(c);
+        std::vector<Component*> found;
+        std::size_t kindsFound = 0;
+        for (const ComponentKind* kind : index_.KindsOf<T>()) {
+            const std::size_t before = found.size();
+            for (Component* c : kind->members()) {
+                if (Findable(*c, includeInactive))
+                    found.push_back(c);
+            }
+            kindsFound += found.size() > before ? 1 : 0;
         }
-        return found;
+        if (kindsFound > 1) {
+            std::sort(found.begin(), found.end(), [](const Component* a, const Component* b) {
+                return ComponentIndex::Before(*a, *b);
+            });
+        }
+        std::vector<Ref<T>> refs;
+        refs.reserve(found.size());
+        for (Component* c : found)
+            refs.emplace_back(CastKnown<T>(c));
+        return refs;
     }
     GameObject* FindRoot(std::string_view name) const;
 
   private:
     friend class GameObject;
+    static bool Findable(const Component& component, bool includeInactive) {
+        const GameObject& object = component.gameObject();
+        return !component.destroyPending_ && !object.destroyPending_ &&
+               (includeInactive || object.activeInHierarchy());
+    }
     void ActivateTree(GameObject& object);
     void DeactivateTree(GameObject& object, bool top);
     void EnableComponent(Component& component);
@@ -90,10 +120,14 @@ class World {
     void DestroyComponentNow(Component& component);
     void FreeDestroyed();
     template <class Hook>
-    void RunPhase(const char* name, Hook hook);
+    void RunPhase(PhaseHook phase, const char* name, Hook hook);
 
     Scheduler& scheduler_;
     const TimeState& time_;
+    // Before the objects, so it outlives their components.
+    mutable ComponentIndex index_;
+    std::uint64_t objectOrder_ = 0;
+    std::uint64_t structureRevision_ = 0;
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<Ref<Component>> pendingStart_;
     std::vector<Ref<GameObject>> destroyQueue_;

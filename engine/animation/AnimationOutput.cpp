@@ -2,19 +2,36 @@
 
 #include "engine/Guard.h"
 #include "engine/Log.h"
+#include "engine/World.h"
 
 namespace engine {
 
-void ApplyAnimationPose(const AnimationPose& pose, Transform& root,
-                        std::set<std::string>& warnedPaths, std::string_view owner) {
+Transform* AnimationTargets::Find(Transform& root, const std::string& path,
+                                  const AnimationOwner& owner) {
+    if (path.empty())
+        return &root;
+    const World* world = root.gameObject().world();
+    if (!world || revision_ != world->structureRevision()) {
+        found_.clear();
+        revision_.reset();
+        if (world)
+            revision_ = world->structureRevision();
+    }
+    auto it = found_.find(path);
+    if (it == found_.end())
+        it = found_.emplace(path, root.Find(path)).first;
+    if (it->second == nullptr && warnedPaths_.insert(path).second)
+        Log::Warning(owner() + ": no object '" + path + "' under " + root.gameObject().Describe() +
+                     " to animate");
+    return it->second;
+}
+
+void ApplyAnimationPose(const AnimationPose& pose, Transform& root, AnimationTargets& targets,
+                        const AnimationOwner& owner) {
     for (const auto& [key, value] : pose) {
-        Transform* target = key.path.empty() ? &root : root.Find(key.path);
-        if (target == nullptr) {
-            if (warnedPaths.insert(key.path).second)
-                Log::Warning(std::string(owner) + ": no object '" + key.path + "' under " +
-                             root.gameObject().Describe() + " to animate");
+        Transform* target = targets.Find(root, key.path, owner);
+        if (target == nullptr)
             continue;
-        }
         switch (key.property) {
             case TrackProperty::LocalPosition:
                 target->SetLocalPosition(value.vector);
@@ -34,7 +51,7 @@ void ApplyAnimationPose(const AnimationPose& pose, Transform& root,
 }
 
 void FireAnimationEvents(GameObject& object, const std::vector<ClipEvent>& events,
-                         std::string_view owner) {
+                         const AnimationOwner& owner) {
     for (const auto& event : events) {
         bool answered = false;
         // Hooks may add or remove components; call the ones there were when the event came.
@@ -49,8 +66,8 @@ void FireAnimationEvents(GameObject& object, const std::vector<ClipEvent>& event
             answered |= !ran;
         }
         if (!answered)
-            Log::Warning(std::string(owner) + ": animation event '" + event.hook +
-                         "': no component on " + object.Describe() + " answers it");
+            Log::Warning(owner() + ": animation event '" + event.hook + "': no component on " +
+                         object.Describe() + " answers it");
     }
 }
 

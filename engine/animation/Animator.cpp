@@ -24,7 +24,7 @@ void Animator::SetController(AssetRef<AnimatorController> controller) {
 void Animator::Restart() {
     values_.clear();
     layers_.clear();
-    warnedPaths_.clear();
+    targets_ = {};
     if (!controller_)
         return;
     for (const auto& parameter : controller_->parameters()) {
@@ -207,8 +207,10 @@ void Animator::Evaluate(float deltaTime) {
         for (auto& [key, value] : layerPose)
             pose[key] = value;
     }
-    ApplyAnimationPose(pose, transform(), warnedPaths_, Where());
-    FireAnimationEvents(gameObject(), passed, Where());
+    const AnimationOwner owner = [this] { return Where(); };
+    ApplyAnimationPose(pose, transform(), targets_, owner);
+    if (!passed.empty())
+        FireAnimationEvents(gameObject(), passed, owner);
 }
 
 void Animator::StepLayer(int layer, double step, std::vector<ClipEvent>& passed) {

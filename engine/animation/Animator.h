@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/animation/AnimationOutput.h"
 #include "engine/animation/AnimationService.h"
 #include "engine/animation/AnimatorController.h"
 #include "engine/animation/ClipPlayhead.h"
@@ -79,7 +80,7 @@ class Animator final : public AnimatedComponent {
     float speed_ = 1.0f;
     std::vector<ParameterValue> values_;
     std::vector<LayerPlay> layers_;
-    std::set<std::string> warnedPaths_;
+    AnimationTargets targets_;
 };
 
 }  // namespace engine

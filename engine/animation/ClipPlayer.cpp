@@ -14,7 +14,7 @@ void ClipPlayer::Read(Fields& fields) {
 
 void ClipPlayer::SetClip(AssetRef<AnimationClip> clip) {
     clip_ = std::move(clip);
-    warnedPaths_.clear();
+    targets_ = {};
     Stop();
 }
 
@@ -55,8 +55,10 @@ void ClipPlayer::Evaluate(float deltaTime) {
     playhead_.SampleInto(pose);
     if (playhead_.finished())
         Stop();
-    ApplyAnimationPose(pose, transform(), warnedPaths_, Where());
-    FireAnimationEvents(gameObject(), passed, Where());
+    const AnimationOwner owner = [this] { return Where(); };
+    ApplyAnimationPose(pose, transform(), targets_, owner);
+    if (!passed.empty())
+        FireAnimationEvents(gameObject(), passed, owner);
 }
 
 }  // namespace engine

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/animation/AnimationClip.h"
+#include "engine/animation/AnimationOutput.h"
 #include "engine/animation/AnimationService.h"
 #include "engine/animation/ClipPlayhead.h"
 
@@ -44,7 +45,7 @@ class ClipPlayer final : public AnimatedComponent {
     bool playAutomatically_ = true;
     bool playing_ = false;
     ClipPlayhead playhead_;
-    std::set<std::string> warnedPaths_;
+    AnimationTargets targets_;
 };
 
 }  // namespace engine

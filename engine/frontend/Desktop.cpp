@@ -164,8 +164,9 @@ bool Desktop::Frame(Runtime& runtime) {
         return false;
     if (events.toggleFullscreen)
         ToggleFullscreen();
-    // Sound starts once the first picture is up, so a slow audio server never delays it.
-    if (frames_ == 1 && !audioTried_) {
+    // Sound starts once the first two pictures are up, so neither a slow audio server nor
+    // opening the device delays them (a run of two frames opens none).
+    if (frames_ == 2 && !audioTried_) {
         audioTried_ = true;
         std::string error;
         if (!parts_->audio.Open(error))

@@ -1,5 +1,7 @@
 #include "engine/frontend/GpuTextures.h"
 
+#include "engine/frontend/Mipmaps.h"
+
 namespace engine::frontend {
 
 GpuTextures::~GpuTextures() {
@@ -24,7 +26,12 @@ GLuint GpuTextures::Get(const std::shared_ptr<Texture>& texture) {
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture->width, texture->height, 0, GL_RGBA,
                  GL_UNSIGNED_BYTE, texture->rgba.data());
-    glGenerateMipmap(GL_TEXTURE_2D);
+    int levelNumber = 0;
+    for (const MipLevel& level :
+         SmallerLevels(texture->rgba.data(), texture->width, texture->height)) {
+        glTexImage2D(GL_TEXTURE_2D, ++levelNumber, GL_RGBA8, level.width, level.height, 0, GL_RGBA,
+                     GL_UNSIGNED_BYTE, level.rgba.data());
+    }
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);

@@ -10,10 +10,9 @@ namespace {
 
 bool HasHandler(const GameObject& object) {
     for (const auto& c : object.components()) {
-        if (dynamic_cast<PointerEnterHandler*>(c.get()) ||
-            dynamic_cast<PointerExitHandler*>(c.get()) ||
-            dynamic_cast<PointerDownHandler*>(c.get()) ||
-            dynamic_cast<PointerUpHandler*>(c.get()) || dynamic_cast<PointerClickHandler*>(c.get()))
+        if (ComponentAs<PointerEnterHandler>(*c) || ComponentAs<PointerExitHandler>(*c) ||
+            ComponentAs<PointerDownHandler>(*c) || ComponentAs<PointerUpHandler>(*c) ||
+            ComponentAs<PointerClickHandler>(*c))
             return true;
     }
     return false;
@@ -43,7 +42,7 @@ void Deliver(const Ref<GameObject>& target, const char* what, Call call) {
         if (object->IsDestroyPending())
             return;
         Component& component = *object->components()[i];
-        auto* handler = dynamic_cast<Handler*>(&component);
+        auto* handler = ComponentAs<Handler>(component);
         if (!handler || !component.enabled())
             continue;
         Guarded([&] { return component.Describe() + " " + what; }, [&] { call(*handler); });

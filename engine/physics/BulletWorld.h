@@ -1,7 +1,9 @@
 #pragma once
 // Internal to the physics service: the Bullet world and the collision objects made from the
 // registered colliders and rigid bodies.
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -15,6 +17,7 @@
 namespace engine {
 
 class Transform;
+class World;
 
 inline btVector3 ToBullet(glm::vec3 v) {
     return btVector3(v.x, v.y, v.z);
@@ -36,6 +39,9 @@ struct PhysicsBody {
     const Transform* frame = nullptr;  // the rigid body's object, or the collider's
     std::vector<Collider*> colliders;
     std::vector<ShapeKey> shapes;
+    // Each collider's pose revision when its shape was last described: a shape changes only
+    // with the pose or scale of its object or one above it.
+    std::vector<std::uint32_t> colliderPoses;
     bool trigger = false;
     bool seen = false;  // still wanted, during a sync
 
@@ -73,6 +79,23 @@ struct PhysicsService::World {
     // A body by its rigid body, a static collider or trigger by its collider.
     std::unordered_map<const Object*, PhysicsBody*> bodyFor;
 
+    // Which collider goes with which body is worked out again only after the scene's make-up
+    // changed (objects, parents, layers) or a collider or body came, went or changed its shape.
+    const engine::World* scene = nullptr;
+    std::optional<std::uint64_t> sceneRevision;
+    bool regroup = true;
+    // Changes whenever a query could find something else: bodies built, removed, placed or
+    // stepped.
+    std::uint64_t revision = 0;
+    // The last ray, asked again within the same revision (the pointer's, twice a frame).
+    struct LastRay {
+        btVector3 from, to;
+        int layerMask = 0;
+        std::uint64_t revision = 0, sceneRevision = 0;
+        std::optional<RaycastHit> hit;
+    };
+    std::optional<LastRay> lastRay;
+
     static PhysicsBody* BodyOf(const btCollisionObject* object) {
         return static_cast<PhysicsBody*>(object->getUserPointer());
     }
@@ -80,6 +103,10 @@ struct PhysicsService::World {
     static Collider* ColliderOf(const btCollisionObject* object, int childIndex);
 
     void Sync();
+    void Regroup();
+    // Describes a body's shapes again when a collider's pose changed; rebuilds it when they
+    // changed.
+    void Reshape(PhysicsBody& body);
     void Step(float dt);
 
     Rigidbody* OwnerOf(const Collider& collider) const;

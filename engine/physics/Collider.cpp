@@ -17,6 +17,11 @@ Ref<Rigidbody> Collider::attachedRigidbody() const {
     return {};
 }
 
+void Collider::ShapeChanged() {
+    if (service_)
+        service_->ShapeChanged();
+}
+
 void Collider::Read(Fields& fields) {
     fields.Get("center", center_);
     fields.Get("isTrigger", isTrigger_);

@@ -15,10 +15,16 @@ class Rigidbody;
 class Collider : public Component {
   public:
     glm::vec3 center() const { return center_; }  // in the object's local space
-    void SetCenter(glm::vec3 center) { center_ = center; }
+    void SetCenter(glm::vec3 center) {
+        center_ = center;
+        ShapeChanged();
+    }
     // A trigger takes part in queries but nothing collides with it.
     bool isTrigger() const { return isTrigger_; }
-    void SetIsTrigger(bool trigger) { isTrigger_ = trigger; }
+    void SetIsTrigger(bool trigger) {
+        isTrigger_ = trigger;
+        ShapeChanged();
+    }
 
     // The rigid body this collider moves with, or none when it is static.
     Ref<Rigidbody> attachedRigidbody() const;
@@ -26,6 +32,10 @@ class Collider : public Component {
     void Read(Fields& fields) override;
     void OnEnable() override;
     void OnDisable() override;
+
+  protected:
+    // The physics world looks at this collider's shape again.
+    void ShapeChanged();
 
   private:
     friend class PhysicsService;
@@ -37,7 +47,10 @@ class Collider : public Component {
 class BoxCollider final : public Collider {
   public:
     glm::vec3 size() const { return size_; }
-    void SetSize(glm::vec3 size) { size_ = size; }
+    void SetSize(glm::vec3 size) {
+        size_ = size;
+        ShapeChanged();
+    }
     void Read(Fields& fields) override;
 
   private:
@@ -47,7 +60,10 @@ class BoxCollider final : public Collider {
 class SphereCollider final : public Collider {
   public:
     float radius() const { return radius_; }
-    void SetRadius(float radius) { radius_ = radius; }
+    void SetRadius(float radius) {
+        radius_ = radius;
+        ShapeChanged();
+    }
     void Read(Fields& fields) override;
 
   private:
@@ -58,11 +74,20 @@ class SphereCollider final : public Collider {
 class CapsuleCollider final : public Collider {
   public:
     float radius() const { return radius_; }
-    void SetRadius(float radius) { radius_ = radius; }
+    void SetRadius(float radius) {
+        radius_ = radius;
+        ShapeChanged();
+    }
     float height() const { return height_; }
-    void SetHeight(float height) { height_ = height; }
+    void SetHeight(float height) {
+        height_ = height;
+        ShapeChanged();
+    }
     int direction() const { return direction_; }
-    void SetDirection(int axis) { direction_ = axis; }
+    void SetDirection(int axis) {
+        direction_ = axis;
+        ShapeChanged();
+    }
     void Read(Fields& fields) override;
 
   private:

@@ -39,14 +39,14 @@ ShapeKey DescribeShape(const Collider& collider, const Transform& frame) {
     key.rotation = glm::normalize(rotation);
 
     const glm::vec3 scale = glm::abs(collider.transform().lossyScale());
-    if (const auto* box = dynamic_cast<const BoxCollider*>(&collider)) {
+    if (const auto* box = ComponentAs<const BoxCollider>(collider)) {
         key.kind = ShapeKey::Kind::Box;
         const glm::vec3 half = 0.5f * box->size() * scale;
         key.dims = glm::vec3(Extent(half.x), Extent(half.y), Extent(half.z));
-    } else if (const auto* sphere = dynamic_cast<const SphereCollider*>(&collider)) {
+    } else if (const auto* sphere = ComponentAs<const SphereCollider>(collider)) {
         key.kind = ShapeKey::Kind::Sphere;
         key.dims.x = Extent(sphere->radius() * std::max({scale.x, scale.y, scale.z}));
-    } else if (const auto* capsule = dynamic_cast<const CapsuleCollider*>(&collider)) {
+    } else if (const auto* capsule = ComponentAs<const CapsuleCollider>(collider)) {
         const int axis =
             capsule->direction() >= 0 && capsule->direction() <= 2 ? capsule->direction() : 1;
         key.kind = axis == 0   ? ShapeKey::Kind::CapsuleX

@@ -14,7 +14,7 @@ void InstallPhysics(Runtime& runtime) {
     components.Register<SphereCollider>("SphereCollider");
     components.Register<CapsuleCollider>("CapsuleCollider");
     if (!runtime.FindService<PhysicsService>())
-        runtime.AddService(std::make_unique<PhysicsService>());
+        runtime.AddService(std::make_unique<PhysicsService>(&runtime.world()));
 }
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 
+#include "engine/World.h"
 #include "engine/physics/BulletWorld.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsService.h"
@@ -112,17 +113,26 @@ std::optional<RaycastHit> PhysicsService::Raycast(const Ray& ray, float maxDista
 
     const btVector3 from = ToBullet(ray.origin);
     const btVector3 to = ToBullet(ray.origin + direction * span);
+    // Layers are part of the scene's make-up.
+    const std::uint64_t sceneRevision = world_->scene ? world_->scene->structureRevision() : 0;
+    auto& last = world_->lastRay;
+    if (world_->scene && last && last->from == from && last->to == to &&
+        last->layerMask == layerMask && last->revision == world_->revision &&
+        last->sceneRevision == sceneRevision)
+        return last->hit;
+
     NearestOnRay nearest(layerMask);
     world_->dynamics.rayTest(from, to, nearest);
-    if (!nearest.collider())
-        return std::nullopt;
-
-    RaycastHit hit;
-    hit.collider = Ref<Collider>(nearest.collider());
-    hit.distance = nearest.m_closestHitFraction * span;
-    hit.point = ray.origin + direction * hit.distance;
-    hit.normal = nearest.normal();
-    return hit;
+    std::optional<RaycastHit> found;
+    if (nearest.collider()) {
+        RaycastHit& hit = found.emplace();
+        hit.collider = Ref<Collider>(nearest.collider());
+        hit.distance = nearest.m_closestHitFraction * span;
+        hit.point = ray.origin + direction * hit.distance;
+        hit.normal = nearest.normal();
+    }
+    last = World::LastRay{from, to, layerMask, world_->revision, sceneRevision, found};
+    return found;
 }
 
 std::vector<Ref<Collider>> PhysicsService::OverlapSphere(glm::vec3 center, float radius,

@@ -18,9 +18,11 @@ namespace {
 constexpr float kFriction = 0.6f;
 constexpr float kRollingFriction = 0.001f;
 constexpr float kSpinningFriction = 0.001f;
-// Below these speeds for a while (two seconds) a body falls asleep.
+// Below these speeds for a while a body falls asleep: 0.4 s, as the usual game engines have
+// it (Bullet's own two seconds keep pills that lie still awake, and simulated, for long).
 constexpr float kLinearSleepSpeed = 0.05f;
 constexpr float kAngularSleepSpeed = 0.3f;
+constexpr float kSleepAfterSeconds = 0.4f;
 constexpr float kSmallestMass = 1e-4f;
 // A body without colliders still falls; this stands in for its shape and touches nothing.
 constexpr float kPointBodyRadius = 0.05f;
@@ -70,7 +72,9 @@ PhysicsService* CurrentPhysics() {
 
 // ---- registration -------------------------------------------------------------------------
 
-PhysicsService::PhysicsService() : world_(std::make_unique<World>()) {}
+PhysicsService::PhysicsService(const engine::World* scene) : world_(std::make_unique<World>()) {
+    world_->scene = scene;
+}
 
 PhysicsService::~PhysicsService() {
     // Components that outlive the service must not call back into it.
@@ -82,19 +86,27 @@ PhysicsService::~PhysicsService() {
 
 void PhysicsService::Register(Collider& collider) {
     world_->colliders.push_back(&collider);
+    world_->regroup = true;
 }
 
 void PhysicsService::Unregister(Collider& collider) {
     std::erase(world_->colliders, &collider);
     world_->RemoveBodiesWith(collider);
+    world_->regroup = true;
+}
+
+void PhysicsService::ShapeChanged() {
+    world_->regroup = true;
 }
 
 void PhysicsService::Register(Rigidbody& rigidbody) {
+    world_->regroup = true;
     world_->rigidbodies.push_back(&rigidbody);
     world_->rigidbodyOn.try_emplace(&rigidbody.gameObject(), &rigidbody);
 }
 
 void PhysicsService::Unregister(Rigidbody& rigidbody) {
+    world_->regroup = true;
     std::erase(world_->rigidbodies, &rigidbody);
     const GameObject* object = &rigidbody.gameObject();
     const auto it = world_->rigidbodyOn.find(object);
@@ -136,6 +148,7 @@ PhysicsService::World::World() {
     // does not pivot about the first point found.
     configuration.setConvexConvexMultipointIterations();
     configuration.setPlaneConvexMultipointIterations();
+    gDeactivationTime = kSleepAfterSeconds;  // Bullet keeps it for every world of the process
     dynamics.setGravity(ToBullet(gravity));
     btContactSolverInfo& solver = dynamics.getSolverInfo();
     // Resting contacts keep a hair of overlap, so that shapes lying exactly on each other do not
@@ -180,7 +193,64 @@ PhysicsBody* PhysicsService::World::FindStatic(const Collider* collider) const {
     return it == bodyFor.end() || it->second->rigidbody ? nullptr : it->second;
 }
 
+namespace {
+std::vector<std::uint32_t> PosesOf(const std::vector<Collider*>& colliders) {
+    std::vector<std::uint32_t> poses;
+    poses.reserve(colliders.size());
+    for (const Collider* collider : colliders)
+        poses.push_back(collider->transform().poseRevision());
+    return poses;
+}
+}  // namespace
+
 void PhysicsService::World::Sync() {
+    const bool sceneChanged = !scene || sceneRevision != scene->structureRevision();
+    if (regroup || sceneChanged) {
+        Regroup();
+        regroup = false;
+        if (scene)
+            sceneRevision = scene->structureRevision();
+    } else {
+        // The same grouping: only bodies whose colliders moved may have a new shape. In the
+        // order a regrouping goes, so bodies are rebuilt in the same order either way.
+        for (Rigidbody* rigidbody : rigidbodies) {
+            if (PhysicsBody* body = FindBody(rigidbody))
+                Reshape(*body);
+        }
+        for (Collider* collider : colliders) {
+            if (PhysicsBody* body = FindStatic(collider))
+                Reshape(*body);
+        }
+    }
+    for (auto& body : bodies) {
+        ApplyMotion(*body);
+        FollowTransform(*body);
+    }
+}
+
+void PhysicsService::World::Reshape(PhysicsBody& body) {
+    bool moved = false;
+    for (std::size_t i = 0; i < body.colliders.size() && !moved; ++i)
+        moved = body.colliders[i]->transform().poseRevision() != body.colliderPoses[i];
+    if (!moved)
+        return;
+    std::vector<ShapeKey> shapes;
+    shapes.reserve(body.colliders.size());
+    for (const Collider* collider : body.colliders)
+        shapes.push_back(DescribeShape(*collider, *body.frame));
+    if (shapes == body.shapes) {
+        body.colliderPoses = PosesOf(body.colliders);
+        return;
+    }
+    Rigidbody* rigidbody = body.rigidbody;
+    std::vector<Collider*> bodyColliders = body.colliders;
+    const Transform& frame = *body.frame;
+    const bool trigger = body.trigger;
+    Remove(body);
+    Build(rigidbody, frame, std::move(bodyColliders), std::move(shapes), trigger);
+}
+
+void PhysicsService::World::Regroup() {
     // Which colliders go with which rigid body now, in the order they registered.
     std::unordered_map<const Rigidbody*, std::vector<Collider*>> attached;
     std::vector<Collider*> loose;
@@ -203,6 +273,7 @@ void PhysicsService::World::Sync() {
         if (PhysicsBody* body = FindBody(rigidbody)) {
             if (body->colliders == group && body->shapes == shapes) {
                 body->seen = true;
+                body->colliderPoses = PosesOf(group);
                 continue;
             }
             Remove(*body);
@@ -214,6 +285,7 @@ void PhysicsService::World::Sync() {
         if (PhysicsBody* body = FindStatic(collider)) {
             if (body->shapes == shapes && body->trigger == collider->isTrigger()) {
                 body->seen = true;
+                body->colliderPoses = PosesOf(body->colliders);
                 continue;
             }
             Remove(*body);
@@ -228,10 +300,6 @@ void PhysicsService::World::Sync() {
             ++i;
         }
     }
-    for (auto& body : bodies) {
-        ApplyMotion(*body);
-        FollowTransform(*body);
-    }
 }
 
 void PhysicsService::World::Build(Rigidbody* rigidbody, const Transform& frame,
@@ -243,6 +311,7 @@ void PhysicsService::World::Build(Rigidbody* rigidbody, const Transform& frame,
     body.frame = &frame;
     body.colliders = std::move(bodyColliders);
     body.shapes = std::move(shapes);
+    body.colliderPoses = PosesOf(body.colliders);
     body.trigger = trigger;
     body.seen = true;
 
@@ -308,6 +377,7 @@ void PhysicsService::World::Build(Rigidbody* rigidbody, const Transform& frame,
 }
 
 void PhysicsService::World::AddToWorld(PhysicsBody& body) {
+    ++revision;
     if (body.colliders.empty()) {
         dynamics.addRigidBody(body.object.get(), 0, 0);  // collides with nothing
     } else {
@@ -316,6 +386,7 @@ void PhysicsService::World::AddToWorld(PhysicsBody& body) {
 }
 
 void PhysicsService::World::Remove(PhysicsBody& body) {
+    ++revision;
     WakeAround(*body.object);
     dynamics.removeRigidBody(body.object.get());
     const Object* key = body.rigidbody
@@ -350,9 +421,12 @@ void PhysicsService::World::ApplyMotion(PhysicsBody& body) {
         if (object.isInWorld())
             dynamics.removeRigidBody(&object);
         if (kinematic) {
-            object.setCollisionFlags(object.getCollisionFlags() |
-                                     btCollisionObject::CF_KINEMATIC_OBJECT);
             object.setMassProps(0.0f, btVector3(0, 0, 0));
+            // No mass files the body as static, and Bullet never puts a static body back to
+            // sleep once it is woken: a kinematic body is looked after like a moving one.
+            object.setCollisionFlags(
+                (object.getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT) &
+                ~btCollisionObject::CF_STATIC_OBJECT);
             object.setLinearVelocity(btVector3(0, 0, 0));
             object.setAngularVelocity(btVector3(0, 0, 0));
             // A held body may doze like any other; awake, it would keep waking what it touches.
@@ -393,6 +467,7 @@ void PhysicsService::World::FollowTransform(PhysicsBody& body) {
 }
 
 void PhysicsService::World::Place(PhysicsBody& body, glm::vec3 position, glm::quat rotation) {
+    ++revision;
     btRigidBody& object = *body.object;
     WakeAround(object);
     // A jump, not a motion: a kinematic body carried to a far point must not sweep its
@@ -453,7 +528,14 @@ void PhysicsService::World::Step(float dt) {
         rigidbody->wakeRequested_ = false;
     }
 
+    // A world asleep stays as it is: the step is left out (it would change nothing).
+    const bool anyAwake = std::any_of(bodies.begin(), bodies.end(), [](const auto& b) {
+        return b->rigidbody && b->object->isActive();
+    });
+    if (!anyAwake)
+        return;
     dynamics.stepSimulation(dt, 0);  // exactly one step of dt
+    ++revision;
 
     for (auto& owned : bodies) {
         PhysicsBody& body = *owned;
@@ -473,6 +555,8 @@ void PhysicsService::World::Step(float dt) {
         // What the object reports now, so that only a later move by code counts as a teleport.
         body.syncedPosition = transform.position();
         body.syncedRotation = transform.rotation();
+        // Its shapes stay as they were: a move does not reshape them.
+        body.colliderPoses = PosesOf(body.colliders);
     }
 }
 

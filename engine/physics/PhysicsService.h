@@ -16,16 +16,21 @@ namespace engine {
 
 class Collider;
 class Rigidbody;
+class World;
 
 class PhysicsService final : public Service {
   public:
-    PhysicsService();
+    // With the scene, the service notices its changes and catches up only on what changed;
+    // without, it looks at every collider before every step and query.
+    explicit PhysicsService(const engine::World* scene = nullptr);
     ~PhysicsService() override;
 
     void Register(Collider& collider);
     void Unregister(Collider& collider);
     void Register(Rigidbody& body);
     void Unregister(Rigidbody& body);
+    // A collider's shape or trigger flag changed.
+    void ShapeChanged();
 
     void FixedStep(float fixedDeltaTime) override;
 

@@ -15,21 +15,46 @@ Canvas* CanvasAbove(const Canvas& canvas) {
 }  // namespace
 
 void Canvas::Read(Fields& fields) {
-    fields.Get("sortingOrder", sortingOrder);
-    fields.Get("referenceResolution", referenceResolution);
-    fields.Get("matchWidthOrHeight", matchWidthOrHeight);
-    fields.Get("scaleFactor", scaleFactor);
-    matchWidthOrHeight = std::clamp(matchWidthOrHeight, 0.0f, 1.0f);
+    fields.Get("sortingOrder", sortingOrder_);
+    fields.Get("referenceResolution", referenceResolution_);
+    fields.Get("matchWidthOrHeight", matchWidthOrHeight_);
+    fields.Get("scaleFactor", scaleFactor_);
+    matchWidthOrHeight_ = std::clamp(matchWidthOrHeight_, 0.0f, 1.0f);
+}
+
+void Canvas::SetSortingOrder(int order) {
+    if (order != sortingOrder_) {
+        sortingOrder_ = order;
+        NoteStructureChange();
+    }
+}
+void Canvas::SetReferenceResolution(glm::vec2 resolution) {
+    if (resolution != referenceResolution_) {
+        referenceResolution_ = resolution;
+        NoteStructureChange();
+    }
+}
+void Canvas::SetMatchWidthOrHeight(float match) {
+    if (match != matchWidthOrHeight_) {
+        matchWidthOrHeight_ = match;
+        NoteStructureChange();
+    }
+}
+void Canvas::SetScaleFactor(float factor) {
+    if (factor != scaleFactor_) {
+        scaleFactor_ = factor;
+        NoteStructureChange();
+    }
 }
 
 float Canvas::ScaleOn(const ScreenState& screen) const {
     if (!scalesWithScreenSize())
-        return scaleFactor > 0.0f ? scaleFactor : 1.0f;
+        return scaleFactor_ > 0.0f ? scaleFactor_ : 1.0f;
     if (screen.width <= 0 || screen.height <= 0)
         return 1.0f;
-    const float logWidth = std::log2(static_cast<float>(screen.width) / referenceResolution.x);
-    const float logHeight = std::log2(static_cast<float>(screen.height) / referenceResolution.y);
-    const float match = std::clamp(matchWidthOrHeight, 0.0f, 1.0f);
+    const float logWidth = std::log2(static_cast<float>(screen.width) / referenceResolution_.x);
+    const float logHeight = std::log2(static_cast<float>(screen.height) / referenceResolution_.y);
+    const float match = std::clamp(matchWidthOrHeight_, 0.0f, 1.0f);
     return std::exp2(logWidth + (logHeight - logWidth) * match);
 }
 

@@ -23,15 +23,20 @@ namespace engine {
 
 class Canvas final : public Component {
   public:
-    int sortingOrder = 0;
-    glm::vec2 referenceResolution{0.0f};  // [0, 0]: constant pixel size
-    float matchWidthOrHeight = 0.0f;      // 0 = match width, 1 = match height
-    float scaleFactor = 1.0f;             // pixels per unit without a reference resolution
+    int sortingOrder() const { return sortingOrder_; }
+    glm::vec2 referenceResolution() const { return referenceResolution_; }  // [0, 0]: fixed
+    float matchWidthOrHeight() const { return matchWidthOrHeight_; }        // 0 width, 1 height
+    float scaleFactor() const { return scaleFactor_; }  // pixels per unit, fixed pixel size
+    // Setting a value tells the world its layout changed (when it did).
+    void SetSortingOrder(int order);
+    void SetReferenceResolution(glm::vec2 resolution);
+    void SetMatchWidthOrHeight(float match);
+    void SetScaleFactor(float factor);
 
     void Read(Fields& fields) override;
 
     bool scalesWithScreenSize() const {
-        return referenceResolution.x > 0.0f && referenceResolution.y > 0.0f;
+        return referenceResolution_.x > 0.0f && referenceResolution_.y > 0.0f;
     }
     // Screen pixels per canvas unit on this screen.
     float ScaleOn(const ScreenState& screen) const;
@@ -43,6 +48,12 @@ class Canvas final : public Component {
     bool isRoot() { return &root() == this; }
     // This canvas and every canvas above it are enabled, on an active object.
     bool isShown();
+
+  private:
+    int sortingOrder_ = 0;
+    glm::vec2 referenceResolution_{0.0f};
+    float matchWidthOrHeight_ = 0.0f;
+    float scaleFactor_ = 1.0f;
 };
 
 }  // namespace engine

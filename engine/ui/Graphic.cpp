@@ -8,7 +8,14 @@ namespace engine {
 
 void Graphic::Read(Fields& fields) {
     fields.Get("color", color);
-    fields.Get("raycastTarget", raycastTarget);
+    fields.Get("raycastTarget", raycastTarget_);
+}
+
+void Graphic::SetRaycastTarget(bool target) {
+    if (target != raycastTarget_) {
+        raycastTarget_ = target;
+        NoteStructureChange();
+    }
 }
 
 Canvas* Graphic::canvas() const {

@@ -14,7 +14,9 @@ class Canvas;
 class Graphic : public Component {
   public:
     glm::vec4 color{1.0f};
-    bool raycastTarget = true;
+
+    bool raycastTarget() const { return raycastTarget_; }
+    void SetRaycastTarget(bool target);
 
     void Read(Fields& fields) override;
 
@@ -23,6 +25,9 @@ class Graphic : public Component {
     // Drawn now: enabled, on an active object, under a shown canvas.
     bool isDrawn() const;
     UiRectangle ScreenRect() const;
+
+  private:
+    bool raycastTarget_ = true;
 };
 
 }  // namespace engine

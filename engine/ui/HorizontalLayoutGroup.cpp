@@ -20,10 +20,11 @@ void HorizontalLayoutGroup::Arrange() {
         const auto rect = object.GetComponent<UIRect>();
         if (!rect)
             continue;
-        rect->anchorMin = rect->anchorMax = glm::vec2(0.0f, 0.5f);
-        rect->pivot = glm::vec2(0.0f, 0.5f);
-        rect->anchoredPosition = glm::vec2(x, 0.0f);
-        x += rect->sizeDelta.x + spacing;
+        rect->SetAnchorMin(glm::vec2(0.0f, 0.5f));
+        rect->SetAnchorMax(glm::vec2(0.0f, 0.5f));
+        rect->SetPivot(glm::vec2(0.0f, 0.5f));
+        rect->SetAnchoredPosition(glm::vec2(x, 0.0f));
+        x += rect->sizeDelta().x + spacing;
     }
 }
 

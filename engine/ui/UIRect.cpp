@@ -7,19 +7,19 @@
 namespace engine {
 
 void UIRect::Read(Fields& fields) {
-    fields.Get("anchorMin", anchorMin);
-    fields.Get("anchorMax", anchorMax);
-    fields.Get("pivot", pivot);
-    fields.Get("anchoredPosition", anchoredPosition);
-    fields.Get("sizeDelta", sizeDelta);
+    fields.Get("anchorMin", anchorMin_);
+    fields.Get("anchorMax", anchorMax_);
+    fields.Get("pivot", pivot_);
+    fields.Get("anchoredPosition", anchoredPosition_);
+    fields.Get("sizeDelta", sizeDelta_);
 }
 
 UiRectangle UIRect::RectIn(const UiRectangle& parent) const {
-    const glm::vec2 corner0 = parent.min + anchorMin * parent.size;
-    const glm::vec2 corner1 = parent.min + anchorMax * parent.size;
-    const glm::vec2 size = (corner1 - corner0) + sizeDelta;
-    const glm::vec2 pivotPoint = corner0 + (corner1 - corner0) * pivot + anchoredPosition;
-    return {pivotPoint - size * pivot, size};
+    const glm::vec2 corner0 = parent.min + anchorMin_ * parent.size;
+    const glm::vec2 corner1 = parent.min + anchorMax_ * parent.size;
+    const glm::vec2 size = (corner1 - corner0) + sizeDelta_;
+    const glm::vec2 pivotPoint = corner0 + (corner1 - corner0) * pivot_ + anchoredPosition_;
+    return {pivotPoint - size * pivot_, size};
 }
 
 UiRectangle UIRect::CanvasRect() const {

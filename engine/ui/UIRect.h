@@ -23,11 +23,17 @@ namespace engine {
 
 class UIRect final : public Component {
   public:
-    glm::vec2 anchorMin{0.5f};
-    glm::vec2 anchorMax{0.5f};
-    glm::vec2 pivot{0.5f};
-    glm::vec2 anchoredPosition{0.0f};
-    glm::vec2 sizeDelta{100.0f};
+    glm::vec2 anchorMin() const { return anchorMin_; }
+    glm::vec2 anchorMax() const { return anchorMax_; }
+    glm::vec2 pivot() const { return pivot_; }
+    glm::vec2 anchoredPosition() const { return anchoredPosition_; }
+    glm::vec2 sizeDelta() const { return sizeDelta_; }
+    // Setting a value tells the world its layout changed (when it did).
+    void SetAnchorMin(glm::vec2 value) { Set(anchorMin_, value); }
+    void SetAnchorMax(glm::vec2 value) { Set(anchorMax_, value); }
+    void SetPivot(glm::vec2 value) { Set(pivot_, value); }
+    void SetAnchoredPosition(glm::vec2 value) { Set(anchoredPosition_, value); }
+    void SetSizeDelta(glm::vec2 value) { Set(sizeDelta_, value); }
 
     void Read(Fields& fields) override;
 
@@ -36,6 +42,20 @@ class UIRect final : public Component {
     // On the current runtime's screen.
     UiRectangle CanvasRect() const;
     UiRectangle ScreenRect() const;
+
+  private:
+    void Set(glm::vec2& field, glm::vec2 value) {
+        if (field == value)
+            return;
+        field = value;
+        NoteStructureChange();
+    }
+
+    glm::vec2 anchorMin_{0.5f};
+    glm::vec2 anchorMax_{0.5f};
+    glm::vec2 pivot_{0.5f};
+    glm::vec2 anchoredPosition_{0.0f};
+    glm::vec2 sizeDelta_{100.0f};
 };
 
 // Layout of any object on a screen: its rectangle in canvas units, the scale of its outermost

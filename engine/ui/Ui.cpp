@@ -17,7 +17,7 @@ void CollectDrawn(const GameObject& object, std::vector<Ref<Graphic>>& drawn, bo
             return;
     }
     for (const auto& component : object.components()) {
-        auto* graphic = dynamic_cast<Graphic*>(component.get());
+        auto* graphic = ComponentAs<Graphic>(*component);
         if (graphic && graphic->enabled())
             drawn.emplace_back(graphic);
     }
@@ -34,27 +34,44 @@ std::vector<Ref<Canvas>> UiService::ShownCanvases() const {
             shown.push_back(canvas);
     }
     std::stable_sort(shown.begin(), shown.end(), [](const Ref<Canvas>& a, const Ref<Canvas>& b) {
-        return a->sortingOrder < b->sortingOrder;
+        return a->sortingOrder() < b->sortingOrder();
     });
     return shown;
 }
 
+const std::vector<Ref<Graphic>>& UiService::Drawn() const {
+    if (drawnRevision_ != world_.structureRevision()) {
+        drawn_.clear();
+        for (const auto& canvas : ShownCanvases())
+            CollectDrawn(canvas->gameObject(), drawn_, true);
+        drawnRevision_ = world_.structureRevision();
+    }
+    return drawn_;
+}
+
 std::vector<Ref<Graphic>> UiService::DrawnGraphics() const {
-    std::vector<Ref<Graphic>> drawn;
-    for (const auto& canvas : ShownCanvases())
-        CollectDrawn(canvas->gameObject(), drawn, true);
-    return drawn;
+    return Drawn();
 }
 
 Ref<Graphic> UiService::HitTest(glm::vec2 screenPoint) const {
-    const auto drawn = DrawnGraphics();
+    // The pointer mostly rests over a UI that stands still: the answer stays.
+    if (lastHit_ && lastHit_->revision == world_.structureRevision() &&
+        lastHit_->screenWidth == screen_.width && lastHit_->screenHeight == screen_.height &&
+        lastHit_->point == screenPoint)
+        return lastHit_->graphic;
+    Ref<Graphic> found;
+    const auto& drawn = Drawn();
     for (auto it = drawn.rbegin(); it != drawn.rend(); ++it) {
         const Graphic& graphic = **it;
-        if (graphic.raycastTarget &&
-            ScreenRectOf(graphic.gameObject(), screen_).Contains(screenPoint))
-            return *it;
+        if (graphic.raycastTarget() &&
+            ScreenRectOf(graphic.gameObject(), screen_).Contains(screenPoint)) {
+            found = *it;
+            break;
+        }
     }
-    return {};
+    lastHit_ =
+        LastHit{world_.structureRevision(), screen_.width, screen_.height, screenPoint, found};
+    return found;
 }
 
 Ref<Button> UiService::ButtonFor(const Ref<Graphic>& widget) {

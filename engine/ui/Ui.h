@@ -17,6 +17,8 @@
 //   uiUnderPointer = Ui::IsPointerOver
 //   uiPointerDown  = [](glm::vec2 p) { Ui::PointerDown(p); }
 //   uiPointerUp    = [](glm::vec2 p) { Ui::PointerUp(p); }
+#include <cstdint>
+#include <optional>
 #include <vector>
 
 #include <glm/vec2.hpp>
@@ -50,9 +52,21 @@ class UiService final : public Service {
     Ref<Button> pressedButton() const { return pressed_; }
 
   private:
+    // The drawn widgets and the last hit test, kept until the world or the screen changes.
+    const std::vector<Ref<Graphic>>& Drawn() const;
+
     const World& world_;
     const ScreenState& screen_;
     Ref<Button> pressed_;
+    mutable std::vector<Ref<Graphic>> drawn_;
+    mutable std::optional<std::uint64_t> drawnRevision_;
+    struct LastHit {
+        std::uint64_t revision = 0;
+        int screenWidth = 0, screenHeight = 0;
+        glm::vec2 point{0.0f};
+        Ref<Graphic> graphic;
+    };
+    mutable std::optional<LastHit> lastHit_;
 };
 
 // The current runtime's UI, for game code and the input dispatcher.

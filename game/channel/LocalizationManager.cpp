@@ -100,6 +100,7 @@ LocalizationManager* LocalizationManager::Existing() {
 }
 
 void LocalizationManager::LoadTable(std::string_view text) {
+    ++revision_;
     // Editors on Windows like to start a UTF-8 file with a byte-order mark; it is not the key's.
     constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
     if (text.starts_with(kByteOrderMark))
@@ -126,15 +127,20 @@ void LocalizationManager::LoadTable(std::string_view text) {
 
 void LocalizationManager::setLang(const std::string& lan) {
     language = lan;
+    ++revision_;
     engine::Settings().SetString("lang", lan);
 }
 
 std::optional<std::string> LocalizationManager::GetValue(std::string_view key) const {
+    if (const std::string* text = Find(key))
+        return *text;
+    return std::nullopt;
+}
+
+const std::string* LocalizationManager::Find(std::string_view key) const {
     const auto& texts = language == chinese ? dic1 : dic2;
     const auto found = texts.find(key);
-    if (found == texts.end())
-        return std::nullopt;
-    return found->second;
+    return found == texts.end() ? nullptr : &found->second;
 }
 
 std::string LocalizationManager::Translate(std::string_view chinese) {

@@ -13,6 +13,7 @@
 // the table's line whose Chinese column holds that text gives its English. A text with figures
 // in it that has no line of its own reads the line written with "{n}" for each run of digits,
 // the figures put back in their order ("回合数：{n}" gives "回合数：3" its English).
+#include <cstdint>
 #include <map>
 #include <optional>
 #include <set>
@@ -41,6 +42,11 @@ class LocalizationManager {
     void setLang(const std::string& lan);
     // The text of the current language (any code but "zh" reads English); none for a missing key.
     std::optional<std::string> GetValue(std::string_view key) const;
+    // The same text in place, for a reader that looks every frame; nullptr for a missing key.
+    // It stays in place until the revision changes.
+    const std::string* Find(std::string_view key) const;
+    // Changes with the language and with the table.
+    std::uint64_t revision() const { return revision_; }
 
     // The text in the current language of a text written in Chinese, line by line: in Chinese
     // it stands as it is; in English each line the table has reads its English column, and a
@@ -58,4 +64,5 @@ class LocalizationManager {
 
     std::map<std::string, std::string, std::less<>> keyByChinese_;  // the first key wins
     std::set<std::string, std::less<>> reported_;                   // missing keys and lines told
+    std::uint64_t revision_ = 0;
 };

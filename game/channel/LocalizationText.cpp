@@ -7,14 +7,6 @@ void LocalizationText::Read(engine::Fields& fields) {
     fields.Get("key", key);
 }
 
-std::string LocalizationText::Entry() const {
-    LocalizationManager& manager = LocalizationManager::GetInstance();
-    if (auto entry = manager.GetValue(key))
-        return std::move(*entry);
-    manager.ReportMissingKey(key);
-    return _authoredText;
-}
-
 void LocalizationText::Awake() {
     if (const engine::Ref<engine::Text> widget = GetComponent<engine::Text>())
         _authoredText = widget->text;
@@ -35,7 +27,18 @@ void LocalizationText::Update() {
 
 void LocalizationText::Apply() {
     const engine::Ref<engine::Text> widget = GetComponent<engine::Text>();
-    std::string entry = Entry();
-    if (widget->text != entry)
-        widget->text = std::move(entry);
+    LocalizationManager& manager = LocalizationManager::GetInstance();
+    // Looked up again only when the language, the table or the key changed; compared in place,
+    // so the text is copied only in the frame it changes.
+    if (!entry_ || revision_ != manager.revision() || lookedUpKey_ != key) {
+        entry_ = manager.Find(key);
+        if (!entry_) {
+            manager.ReportMissingKey(key);
+            entry_ = &_authoredText;
+        }
+        revision_ = manager.revision();
+        lookedUpKey_ = key;
+    }
+    if (widget->text != *entry_)
+        widget->text = *entry_;
 }

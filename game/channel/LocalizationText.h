@@ -3,6 +3,7 @@
 // puts it back within a frame whenever the language or the widget's text changes. A key the
 // table lacks keeps the text the scene authored (after one warning naming the key). A panel shown
 // mid-frame shows its texts in the current language in that frame already.
+#include <cstdint>
 #include <string>
 
 #include "engine/Engine.h"
@@ -18,8 +19,11 @@ class LocalizationText : public engine::Component {
     void Update() override;
 
   private:
-    std::string Entry() const;
     void Apply();
 
     std::string _authoredText;
+    // What the last look-up found, and for which key and revision of the table.
+    const std::string* entry_ = nullptr;
+    std::string lookedUpKey_;
+    std::uint64_t revision_ = 0;
 };

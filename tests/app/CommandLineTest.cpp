@@ -29,6 +29,9 @@ void ExpectSame(const CommandLine& actual, const CommandLine& expected) {
     EXPECT_EQ(actual.frames, expected.frames);
     EXPECT_EQ(actual.quitAfter, expected.quitAfter);
     EXPECT_EQ(actual.matches, expected.matches);
+    EXPECT_EQ(actual.jobs, expected.jobs);
+    EXPECT_EQ(actual.firstMatch, expected.firstMatch);
+    EXPECT_EQ(actual.step, expected.step);
     EXPECT_EQ(actual.channel, expected.channel);
     EXPECT_EQ(actual.rewards, expected.rewards);
     EXPECT_EQ(actual.debugKeys, expected.debugKeys);
@@ -57,6 +60,19 @@ TEST(CommandLineTest, GoodCommandLinesYieldTheirValues) {
         {{"--quit-after", "2.5"}, With([](CommandLine& c) { c.quitAfter = 2.5; })},
         {{"--quit-after=1e-3"}, With([](CommandLine& c) { c.quitAfter = 0.001; })},
         {{"--matches", "20"}, With([](CommandLine& c) { c.matches = 20; })},
+        {{"--matches", "9", "--jobs", "15", "--first-match=0", "--step", "0.1"},
+         With([](CommandLine& c) {
+             c.matches = 9;
+             c.jobs = 15;
+             c.firstMatch = 0;
+             c.step = 0.1;
+         })},
+        {{"--matches=1", "--jobs=1024", "--first-match", "1000000000000000"},
+         With([](CommandLine& c) {
+             c.matches = 1;
+             c.jobs = 1024;
+             c.firstMatch = 1000000000000000;
+         })},
         {{"--debug-keys"}, With([](CommandLine& c) { c.debugKeys = true; })},
         {{"--trace-sounds"}, With([](CommandLine& c) { c.traceSounds = true; })},
         {{"--rewards", "--channel", "oppo"}, With([](CommandLine& c) {
@@ -124,6 +140,17 @@ TEST(CommandLineTest, BadCommandLinesNameTheFlagAndTheFault) {
         {{"--quit-after", "2s"}, "got '2s'"},
         {{"--matches", "0"}, "--matches: expected a whole number of at least 1, got '0'"},
         {{"--matches", "two"}, "got 'two'"},
+        {{"--matches", "2", "--jobs", "0"}, "--jobs: expected a whole number from 1 to 1024"},
+        {{"--matches", "2", "--jobs", "1025"}, "got '1025'"},
+        {{"--matches", "2", "--first-match", "-1"}, "--first-match: expected a whole number"},
+        {{"--matches", "2", "--step", "0"}, "--step: expected a number of seconds above 0"},
+        {{"--matches", "2", "--step", "0.2"}, "got '0.2'"},
+        {{"--matches", "2", "--step", "nan"}, "got 'nan'"},
+        {{"--jobs", "4"}, "--jobs: only with --matches"},
+        {{"--first-match", "5"}, "--first-match: only with --matches"},
+        {{"--step", "0.05"}, "--step: only with --matches"},
+        {{"--matches", "2", "--first-match", "1000000000000000"},
+         "--matches: the last match's number would pass 1e15"},
         {{"--seed", "1", "--seed=2"}, "--seed: given more than once"},
         {{"--headless", "--headless"}, "--headless: given more than once"},
         {{"--debug-keys=1"}, "--debug-keys: takes no value"},
@@ -176,7 +203,8 @@ TEST(CommandLineTest, UsageNamesTheProgramAndEveryFlag) {
     EXPECT_NE(usage.find("sugarduel"), std::string::npos);
     for (const std::string_view flag :
          {"--headless", "--scene NAME", "--seed N", "--data-dir DIR", "--content-dir DIR",
-          "--frames N", "--quit-after S", "--matches N", "-h, --help"}) {
+          "--frames N", "--quit-after S", "--matches N", "--jobs N", "--first-match K", "--step S",
+          "-h, --help"}) {
         EXPECT_NE(usage.find(flag), std::string::npos) << flag;
     }
 }

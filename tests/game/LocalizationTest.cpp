@@ -14,6 +14,7 @@
 #include "game/channel/ButtonMgr.h"
 #include "game/channel/Constant.h"
 #include "game/channel/LocalizationManager.h"
+#include "game/channel/LocalizationText.h"
 #include "tests/QuietRuntimeOptions.h"
 
 namespace {
@@ -169,6 +170,18 @@ TEST(LocalizationWidgets, TextsFollowTheLanguageAndAreResetWithinAFrame) {
     world.Toggle();
     world.runtime.Step();
     EXPECT_EQ(world.TextOf("Hello").text, "Hello");
+
+    // A new key, and a key the table gains later, show within a frame too.
+    auto& label = *world.TextOf("Hello").GetComponent<LocalizationText>();
+    label.key = "tail";
+    world.runtime.Step();
+    EXPECT_EQ(world.TextOf("Hello").text, "End");
+    label.key = "later";
+    world.runtime.Step();
+    EXPECT_EQ(world.TextOf("Hello").text, "authored") << "the scene's text, for a missing key";
+    world.Manager().LoadTable("later=后来=Later");
+    world.runtime.Step();
+    EXPECT_EQ(world.TextOf("Hello").text, "Later");
 }
 
 // A key the table lacks keeps the text the scene authored, in either language, and is told once.

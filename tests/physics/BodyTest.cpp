@@ -101,6 +101,28 @@ TEST_F(PhysicsBody, KinematicBodyIgnoresGravityAndForcesButFollowsItsTransform) 
     EXPECT_EQ(pill.transform().position(), glm::vec3(0, 0.8f, 0));
 }
 
+// A held body that stays put dozes off like any other, so what lies against it sleeps too;
+// moving it wakes them again.
+TEST_F(PhysicsBody, AHeldBodyAtRestLetsTheBodiesItTouchesSleep) {
+    GameObject& ball = Object("Ball", glm::vec3(0, 0.05f, 0));
+    Sphere(ball, 0.05f);
+    auto& resting = ball.AddComponent<Rigidbody>();
+    GameObject& pill = Object("Pill", glm::vec3(0.3f, 0.05f, 0));
+    Sphere(pill, 0.05f);
+    auto& held = pill.AddComponent<Rigidbody>();
+    held.SetIsKinematic(true);
+    runtime.RunFor(0.5);
+    pill.transform().SetPosition(glm::vec3(0.1f, 0.05f, 0));  // put down against the ball
+
+    runtime.RunFor(5.0);
+    EXPECT_TRUE(resting.IsSleeping());
+    EXPECT_NEAR(ball.transform().position().x, 0.0f, 0.01f);
+
+    pill.transform().SetPosition(glm::vec3(0.09f, 0.05f, 0));
+    runtime.RunFor(0.1);
+    EXPECT_FALSE(resting.IsSleeping());
+}
+
 TEST_F(PhysicsBody, MovingADynamicBodyFromCodeTeleportsIt) {
     GameObject& ball = Object("Ball", glm::vec3(0, 0.3f, 0));
     Sphere(ball, 0.05f);

@@ -173,8 +173,16 @@ TEST_F(PhysicsQuery, QueriesSeeObjectsMovedOrMadeThisFrame) {
 
     crate.transform().SetPosition(glm::vec3(5, 0, 10));
     EXPECT_FALSE(Physics::Raycast(ray));
-    EXPECT_TRUE(Physics::Raycast(engine::Ray{glm::vec3(5, 0, 0), glm::vec3(0, 0, 1)}));
+    const engine::Ray across{glm::vec3(5, 0, 0), glm::vec3(0, 0, 1)};
+    EXPECT_TRUE(Physics::Raycast(across));
     EXPECT_EQ(Physics::OverlapSphere(glm::vec3(5, 0, 10), 0.1f).size(), 1u);
+
+    // The same ray asked again sees a change of layer or of size.
+    crate.SetLayer(2);  // "Ignore Raycast"
+    EXPECT_FALSE(Physics::Raycast(across));
+    crate.SetLayer(0);
+    crate.GetComponent<engine::BoxCollider>()->SetSize(glm::vec3(12.0f));
+    EXPECT_TRUE(Physics::Raycast(ray));
 }
 
 TEST_F(PhysicsQuery, CollidersLeaveWithTheirComponentOrObjectAndComeBack) {

@@ -25,7 +25,7 @@ class HitScene : public uitest::UiWorld {
         Keep(MakeImage("Icon", *objects["Panel"], {{50, 50}, {100, 100}}));
         auto& label =
             MakeBox("Label", *objects["Panel"], {{0, 0}, {400, 50}}).AddComponent<engine::Text>();
-        label.raycastTarget = false;
+        label.SetRaycastTarget(false);
         Keep(label);
         Keep(MakeImage("Later", low, {{400, 100}, {200, 200}}));
         GameObject& tie = MakeCanvas("Tie", 0);
@@ -82,11 +82,11 @@ TEST(UiHitTest, SkipsWhatIsNotDrawnOrIgnoresThePointer) {
          {160, 160},
          "Back"},
         {"parent that ignores the pointer",
-         [](HitScene& t) { t.On<engine::Image>("Panel").raycastTarget = false; },
+         [](HitScene& t) { t.On<engine::Image>("Panel").SetRaycastTarget(false); },
          {120, 120},
          "Back"},
         {"a text that takes the pointer",
-         [](HitScene& t) { t.On<engine::Text>("Label").raycastTarget = true; },
+         [](HitScene& t) { t.On<engine::Text>("Label").SetRaycastTarget(true); },
          {120, 120},
          "Label"},
         {"disabled canvas",
@@ -95,7 +95,7 @@ TEST(UiHitTest, SkipsWhatIsNotDrawnOrIgnoresThePointer) {
          "Icon"},
         {"inactive canvas", [](HitScene& t) { t.At("High").SetActive(false); }, {220, 220}, "Icon"},
         {"raised sorting order",
-         [](HitScene& t) { t.On<engine::Canvas>("Low").sortingOrder = 10; },
+         [](HitScene& t) { t.On<engine::Canvas>("Low").SetSortingOrder(10); },
          {220, 220},
          "Icon"},
         {"destroyed this frame",
@@ -106,17 +106,39 @@ TEST(UiHitTest, SkipsWhatIsNotDrawnOrIgnoresThePointer) {
          [](HitScene& t) { t.At("Panel").AddComponent<engine::Canvas>().SetEnabled(false); },
          {160, 160},
          "Back"},
+        {"moved away",
+         [](HitScene& t) {
+             t.On<engine::UIRect>("Icon").SetAnchoredPosition({500, 500});
+         },
+         {160, 160},
+         "Panel"},
+        {"grown over",
+         [](HitScene& t) {
+             t.On<engine::UIRect>("Later").SetSizeDelta({400, 400});
+         },
+         {620, 200},
+         "Later"},
         {"a nested canvas's order does not lift it",
-         [](HitScene& t) { t.At("Panel").AddComponent<engine::Canvas>().sortingOrder = 100; },
+         [](HitScene& t) { t.At("Panel").AddComponent<engine::Canvas>().SetSortingOrder(100); },
          {220, 220},
          "Popup"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         HitScene scene;
+        scene.HitName(c.point);  // an answer the UI keeps until something changes
         c.change(scene);
         EXPECT_EQ(scene.HitName(c.point), c.expected);
     }
+}
+
+TEST(UiHitTest, FollowsTheScreenSize) {
+    HitScene scene;
+    scene.On<engine::Canvas>("High").SetReferenceResolution({1280, 720});
+    EXPECT_EQ(scene.HitName({220, 220}), "Popup");
+    scene.runtime.screen() = {640, 360};  // the high canvas at half size
+    EXPECT_EQ(scene.HitName({220, 220}), "Icon");
+    EXPECT_EQ(scene.HitName({120, 120}), "Popup");
 }
 
 TEST(UiHitTest, DrawsCanvasesBySortingOrderThenHierarchy) {

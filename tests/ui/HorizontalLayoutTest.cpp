@@ -14,7 +14,7 @@ TEST(UiHorizontalLayout, ChildrenStandSideBySideAndTheRowFollowsChanges) {
     std::vector<engine::GameObject*> icons;
     for (int i = 0; i < 3; ++i) {
         engine::GameObject& icon = ui.Make("Icon" + std::to_string(i), &row);
-        icon.AddComponent<engine::UIRect>().sizeDelta = {30, 30};
+        icon.AddComponent<engine::UIRect>().SetSizeDelta({30, 30});
         icons.push_back(&icon);
     }
     ui.runtime.Step();

@@ -13,11 +13,11 @@ struct RectFields {
 };
 
 void Apply(engine::UIRect& rect, const RectFields& f) {
-    rect.anchorMin = f.anchorMin;
-    rect.anchorMax = f.anchorMax;
-    rect.pivot = f.pivot;
-    rect.anchoredPosition = f.anchoredPosition;
-    rect.sizeDelta = f.sizeDelta;
+    rect.SetAnchorMin(f.anchorMin);
+    rect.SetAnchorMax(f.anchorMax);
+    rect.SetPivot(f.pivot);
+    rect.SetAnchoredPosition(f.anchoredPosition);
+    rect.SetSizeDelta(f.sizeDelta);
 }
 
 struct LayoutCase {
@@ -144,8 +144,8 @@ TEST_F(UiRectLayout, FollowsAnchorsPivotParentAndCanvasScale) {
         runtime.screen().height = c.screenHeight;
         engine::GameObject& canvasObject = MakeCanvas(c.name);
         auto& canvas = *canvasObject.GetComponent<engine::Canvas>();
-        canvas.referenceResolution = c.referenceResolution;
-        canvas.matchWidthOrHeight = c.match;
+        canvas.SetReferenceResolution(c.referenceResolution);
+        canvas.SetMatchWidthOrHeight(c.match);
         engine::GameObject* parent = &canvasObject;
         if (c.parent) {
             parent = &Make("Panel", &canvasObject);
@@ -167,7 +167,7 @@ TEST_F(UiRectLayout, FollowsAnchorsPivotParentAndCanvasScale) {
 TEST_F(UiRectLayout, FollowsAScreenResize) {
     runtime.screen() = {1920, 1080};
     engine::GameObject& canvasObject = MakeCanvas("HUD");
-    canvasObject.GetComponent<engine::Canvas>()->referenceResolution = {1920, 1080};
+    canvasObject.GetComponent<engine::Canvas>()->SetReferenceResolution({1920, 1080});
     auto& corner = Make("Corner", &canvasObject).AddComponent<engine::UIRect>();
     Apply(corner, {{1, 0}, {1, 0}, {1, 0}, {-40, 40}, {160, 90}});
     EXPECT_EQ(corner.ScreenRect(), (UiRectangle{{1720, 40}, {160, 90}}));

@@ -47,16 +47,18 @@ class UiWorld {
     }
     engine::GameObject& MakeCanvas(std::string name, int sortingOrder = 0) {
         engine::GameObject& object = Make(std::move(name));
-        object.AddComponent<engine::Canvas>().sortingOrder = sortingOrder;
+        object.AddComponent<engine::Canvas>().SetSortingOrder(sortingOrder);
         return object;
     }
     // An object with a rectangle at a fixed place in its parent.
     engine::GameObject& MakeBox(std::string name, engine::GameObject& parent, Box box) {
         engine::GameObject& object = Make(std::move(name), &parent);
         auto& rect = object.AddComponent<engine::UIRect>();
-        rect.anchorMin = rect.anchorMax = rect.pivot = glm::vec2(0.0f);
-        rect.anchoredPosition = box.position;
-        rect.sizeDelta = box.size;
+        rect.SetAnchorMin(glm::vec2(0.0f));
+        rect.SetAnchorMax(glm::vec2(0.0f));
+        rect.SetPivot(glm::vec2(0.0f));
+        rect.SetAnchoredPosition(box.position);
+        rect.SetSizeDelta(box.size);
         return object;
     }
     engine::Image& MakeImage(std::string name, engine::GameObject& parent, Box box) {

@@ -1,0 +1,175 @@
+// --matches with --jobs, --first-match and --step: every match in a runtime of its own, so the
+// summary is the same however the matches are spread over workers and runs.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "app/CommandLine.h"
+#include "app/MatchBatch.h"
+#include "app/MatchProgress.h"
+#include "app/MatchRecord.h"
+
+namespace {
+
+// A folder of the running test's own: the tests of this file may run side by side.
+std::filesystem::path FreshFolder(const std::string& name) {
+    const std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    const auto folder =
+        std::filesystem::temp_directory_path() / ("sugarduel-batch-" + test + "-" + name);
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    return folder;
+}
+
+app::CommandLine Matches(std::int64_t count, std::int64_t first, int jobs) {
+    app::CommandLine line;
+    line.headless = true;
+    line.autoplay = true;
+    line.seed = 5;
+    line.matches = count;
+    line.firstMatch = first;
+    line.jobs = jobs;
+    line.dataDir = FreshFolder("data");
+    return line;
+}
+
+struct BatchRun {
+    int exitCode = 0;
+    nlohmann::json summary;
+    std::string err;
+};
+
+BatchRun RunBatch(const app::CommandLine& line) {
+    std::ostringstream out, err;
+    BatchRun run;
+    run.exitCode = app::RunMatchBatch(line, out, err, {});
+    run.err = err.str();
+    if (!out.str().empty()) {
+        run.summary = nlohmann::json::parse(out.str());
+        run.summary.erase("wall_seconds");  // the one figure that may differ
+    }
+    return run;
+}
+
+TEST(MatchBatch, TheSummaryIsTheSameForAnyNumberOfWorkersAndAnySplit) {
+    const BatchRun alone = RunBatch(Matches(3, 1, 1));
+    ASSERT_EQ(alone.exitCode, 0) << alone.err;
+    EXPECT_EQ(alone.summary.at("matches"), 3);
+
+    const BatchRun spread = RunBatch(Matches(3, 1, 3));
+    ASSERT_EQ(spread.exitCode, 0) << spread.err;
+    EXPECT_EQ(spread.summary, alone.summary);
+
+    const BatchRun head = RunBatch(Matches(1, 1, 1));
+    const BatchRun tail = RunBatch(Matches(2, 2, 2));
+    ASSERT_EQ(head.exitCode, 0) << head.err;
+    ASSERT_EQ(tail.exitCode, 0) << tail.err;
+    for (const char* field : {"matches", "player_wins", "enemy_wins", "rounds"}) {
+        EXPECT_EQ(head.summary.at(field).get<int>() + tail.summary.at(field).get<int>(),
+                  alone.summary.at(field).get<int>())
+            << field;
+    }
+    EXPECT_NEAR(head.summary.at("game_seconds").get<double>() +
+                    tail.summary.at("game_seconds").get<double>(),
+                alone.summary.at("game_seconds").get<double>(), 0.0015);
+}
+
+TEST(MatchBatch, AMatchPlaysTheSameWhateverRanBeforeIt) {
+    const app::CommandLine line = Matches(1, 1, 1);
+    const auto scratch = FreshFolder("scratch");
+    const app::MatchRecord first = app::PlayOneMatch(line, 5, 7, std::nullopt, scratch);
+    app::PlayOneMatch(line, 5, 8, std::nullopt, scratch);
+    const app::MatchRecord again = app::PlayOneMatch(line, 5, 7, std::nullopt, scratch);
+    ASSERT_EQ(first.exitCode, 0) << first.report;
+    EXPECT_EQ(again.tally.playerWins, first.tally.playerWins);
+    EXPECT_EQ(again.tally.rounds, first.tally.rounds);
+    EXPECT_EQ(again.tally.gameSeconds, first.tally.gameSeconds);
+    EXPECT_NE(app::MatchSeed(5, 7), app::MatchSeed(5, 8));
+    EXPECT_NE(app::MatchSeed(5, 7), app::MatchSeed(6, 7));
+}
+
+TEST(MatchBatch, TheStoredSettingsAreReadButNeverWritten) {
+    app::CommandLine line = Matches(2, 1, 2);
+    const std::string stored = "{\"lang\": \"en\", \"budan7\": 1}";
+    std::ofstream(*line.dataDir / "settings.json") << stored;
+    const BatchRun run = RunBatch(line);
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    std::ifstream in(*line.dataDir / "settings.json");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), stored);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(*line.dataDir), {}), 1);
+}
+
+TEST(MatchBatch, AFailedMatchStopsTheRunAndSaysHowToPlayItAlone) {
+    app::CommandLine line = Matches(3, 4, 2);
+    line.autoplay = false;  // nobody presses the title's start
+    const BatchRun run = RunBatch(line);
+    EXPECT_EQ(run.exitCode, 3);
+    EXPECT_NE(run.err.find("did not start within"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("to play this match alone: --seed 5 --first-match "), std::string::npos)
+        << run.err;
+    EXPECT_EQ(run.summary.at("matches"), 0);
+}
+
+TEST(MatchBatch, ARecordCrossesThePipeWhole) {
+    app::MatchRecord record;
+    record.number = 123456789012;
+    record.exitCode = 5;
+    record.tally.matches = 1;
+    record.tally.playerWins = 1;
+    record.tally.rounds = 4;
+    record.tally.gameSeconds = 201.516667;
+    record.tally.left = 2;
+    record.tally.events = 987;
+    record.errorLines = 3;
+    record.noHostBridge = true;
+    record.report = "sugarduel: a rule of the match broke\n  seed 9";
+    const std::string bytes = app::EncodeRecord(record);
+    EXPECT_EQ(app::ReportSizeOf(bytes.substr(0, app::RecordHeaderSize())), record.report.size());
+
+    app::MatchRecord back;
+    ASSERT_TRUE(app::DecodeRecord(bytes, back));
+    EXPECT_EQ(back.number, record.number);
+    EXPECT_EQ(back.exitCode, 5);
+    EXPECT_EQ(back.tally.rounds, 4);
+    EXPECT_DOUBLE_EQ(back.tally.gameSeconds, 201.516667);
+    EXPECT_EQ(back.tally.left, 2);
+    EXPECT_EQ(back.tally.events, 987);
+    EXPECT_FALSE(back.tally.wallSeconds > 0.0);
+    EXPECT_EQ(back.errorLines, 3);
+    EXPECT_TRUE(back.noHostBridge);
+    EXPECT_EQ(back.report, record.report);
+
+    EXPECT_FALSE(app::DecodeRecord(bytes.substr(0, bytes.size() - 1), back));
+    EXPECT_FALSE(app::DecodeRecord(bytes.substr(0, 10), back));
+}
+
+TEST(MatchBatch, TheProgressLineSaysWhereTheRunIsAndGoesAtTheEnd) {
+    app::MatchSums sums;
+    sums.matches = 250;
+    sums.playerWins = 61;
+    sums.gameMicroseconds = 50'000'000'000;  // 50,000 s in 25 s of wall time
+    EXPECT_EQ(app::ProgressText(sums, 1000, 25.0),
+              "sugarduel: 250 of 1000 matches, 61 won by the player, 2000x real time, about "
+              "1:15 left");
+
+    std::ostringstream hidden;
+    app::MatchProgress quiet(hidden, false, 1000);
+    quiet.Update(sums, 25.0);
+    quiet.Erase();
+    EXPECT_EQ(hidden.str(), "");
+
+    std::ostringstream shown;
+    app::MatchProgress progress(shown, true, 1000);
+    progress.Update(sums, 25.0);
+    progress.Update(sums, 25.1);  // too soon to draw again
+    progress.Erase();
+    EXPECT_EQ(shown.str(), "\r" + app::ProgressText(sums, 1000, 25.0) + "\033[K\r\033[K");
+}
+
+}  // namespace

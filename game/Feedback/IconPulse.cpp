@@ -20,7 +20,7 @@ void IconPulse::Awake() {
     if (_ring)
         _ringRect = _ring->GetComponent<engine::UIRect>();
     if (_ringRect)
-        _size = _ringRect->sizeDelta.x;
+        _size = _ringRect->sizeDelta().x;
     Draw();
 }
 
@@ -45,5 +45,5 @@ void IconPulse::Draw() {
     ring->SetEnabled(t < 1.0f);
     ring->color = glm::vec4(glm::vec3(_color), _color.a * (1.0f - t) * (1.0f - t));
     if (_ringRect)
-        _ringRect->sizeDelta = glm::vec2(_size * (0.9f + 0.9f * t));
+        _ringRect->SetSizeDelta(glm::vec2(_size * (0.9f + 0.9f * t)));
 }

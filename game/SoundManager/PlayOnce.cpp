@@ -11,7 +11,13 @@ bool Ended(const EffectSoundInstance& instance) {
     return instance.isDestroyed() || !source || (!source->isPlaying() && !source->isPaused());
 }
 
-engine::Routine RetireWhenEnded(std::shared_ptr<EffectSoundInstance> instance) {
+// A member, not a free function: clang 14 cannot emit a free coroutine under coverage
+// instrumentation (the fuzzing build). It holds nothing.
+struct Retirement {
+    engine::Routine WhenEnded(std::shared_ptr<EffectSoundInstance> instance) const;
+};
+
+engine::Routine Retirement::WhenEnded(std::shared_ptr<EffectSoundInstance> instance) const {
     // The routine's own copy keeps the instance alive; the condition only looks at it (a
     // lambda in a co_await holding a shared_ptr of its own trips GCC 12's coroutines).
     const EffectSoundInstance* const watched = instance.get();
@@ -19,12 +25,14 @@ engine::Routine RetireWhenEnded(std::shared_ptr<EffectSoundInstance> instance) {
     instance->StopAndDestroy();
 }
 
+constexpr Retirement kRetirement;
+
 }  // namespace
 
 std::shared_ptr<EffectSoundInstance> PlayOnce(EffectSoundBank& bank, glm::vec3 position) {
     std::shared_ptr<EffectSoundInstance> instance = bank.Play(position);
     if (!Ended(*instance))
-        bank.StartRoutine(RetireWhenEnded(instance));
+        bank.StartRoutine(kRetirement.WhenEnded(instance));
     else
         instance->StopAndDestroy();
     return instance;

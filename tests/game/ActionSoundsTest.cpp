@@ -91,7 +91,9 @@ const SoundCase kCases[] = {
          ASSERT_TRUE(t.Release(t.Player()->ItemOptions().front()));
      }},
     {"Button", [](FeedbackTest& t) { t.Tap("SettingBtn"); }},
-    {"Typing", [](FeedbackTest&) {}},  // the first match's hint types out
+    // Sweetness going down brings the first match's hint on it, typed out (the hint at the
+    // turn's start may be typed out already, however long the candies took to settle).
+    {"Typing", [](FeedbackTest& t) { Swallow(t, "薄荷糖", false, false); }},
     {"Ambience", [](FeedbackTest&) {}},
     {"TitleTheme",
      [](FeedbackTest& t) {

@@ -140,6 +140,13 @@ constexpr std::array kFlags{
                  cl.debugKeys = true;
                  return std::string();
              }},
+    FlagSpec{"--trace-sounds", "", "",
+             "print a line (\"sound <name> <game seconds>\") as each sound starts, for scripts "
+             "that record the game's audio",
+             [](CommandLine& cl, std::string_view) {
+                 cl.traceSounds = true;
+                 return std::string();
+             }},
     FlagSpec{"--size", "", "WxH", "open the window W by H pixels (default 1280x720)",
              [](CommandLine& cl, std::string_view value) {
                  const std::size_t x = value.find('x');

@@ -38,6 +38,7 @@ struct CommandLine {
     std::optional<std::string> channel;  // the host bridge out of test mode, as this channel
     bool rewards = false;                // with channel: the host offers rewarded videos and orders
     bool debugKeys = false;              // the testing keys (K, L, Backspace, Delete) act
+    bool traceSounds = false;            // a line on standard output as each sound starts
     bool help = false;
 };
 

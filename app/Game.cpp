@@ -12,6 +12,7 @@
 #include "app/MatchRunner.h"
 #include "app/MonkeyPlayer.h"
 #include "app/PlayerBot.h"
+#include "app/SoundTrace.h"
 #include "engine/Runtime.h"
 #include "game/GameTypes.h"
 #include "game/Scripts/DebugKeys.h"
@@ -66,6 +67,8 @@ int RunGame(const CommandLine& commandLine, std::ostream& out,
 
     if (commandLine.debugKeys)
         game::AllowDebugKeys(runtime);
+    if (commandLine.traceSounds)
+        runtime.AddService(std::make_unique<SoundTrace>(runtime));
     if (commandLine.autoplay) {
         runtime.AddService(std::make_unique<PlayerBot>(runtime, commandLine.seed.value_or(1)));
     }

@@ -1,6 +1,7 @@
 #include "app/MonkeyPlayer.h"
 
 #include <optional>
+#include <string_view>
 #include <vector>
 
 #include "app/ShellControls.h"
@@ -13,7 +14,10 @@
 #include "game/Scripts/Pill.h"
 #include "game/Scripts/PillContainer.h"
 #include "game/Scripts/PillManager.h"
+#include "game/ui/HowToPlayPanel.h"
+#include "game/ui/SettingSwitch.h"
 #include "game/ui/VelUIMgr.h"
+#include "game/ui/VolumeControl.h"
 
 namespace app {
 
@@ -47,6 +51,15 @@ void AddWidget(Pool& pool, const engine::Ref<engine::Button>& button) {
         pool.points.push_back(widget->ScreenRect().center());
 }
 
+// A button by its path under a root object of the loaded scenes.
+engine::Ref<engine::Button> ButtonAt(const engine::World& world, std::string_view root,
+                                     std::string_view path) {
+    const engine::GameObject* object = world.FindRoot(root);
+    const engine::Transform* found = object ? object->transform().Find(path) : nullptr;
+    return found ? found->gameObject().GetComponent<engine::Button>()
+                 : engine::Ref<engine::Button>();
+}
+
 }  // namespace
 
 glm::vec2 MonkeyPlayer::RandomPoint() {
@@ -59,16 +72,34 @@ glm::vec2 MonkeyPlayer::PickPoint() {
     auto& world = runtime_.world();
     std::vector<Pool> pools;
     const auto hud = world.FindObjectOfType<VelUIMgr>();
-    if (hud && hud->settingPanel && hud->settingPanel->activeInHierarchy()) {
-        // Paused: mostly back to the game, now and then back to the title.
-        Pool back{30.0f, {}}, leave{1.0f, {}};
+    Pool howToClose{30.0f, {}};
+    for (const auto& page : world.FindObjectsOfType<HowToPlayPanel>()) {
+        if (page->IsOpen())
+            AddWidget(howToClose, page->CloseButton());
+    }
+    if (!howToClose.points.empty()) {
+        // The how-to-play page over everything: mostly closed again.
+        pools = {howToClose, Pool{1.0f, {RandomPoint()}}};
+    } else if (hud && hud->settingPanel && hud->settingPanel->activeInHierarchy()) {
+        // Paused: mostly back to the game, now and then back to the title, and the settings.
+        Pool back{30.0f, {}}, leave{1.0f, {}}, settings{6.0f, {}};
         AddWidget(back, hud->backGameBtn);
         AddWidget(leave, hud->backMainbtn);
-        pools = {back, leave, Pool{1.0f, {RandomPoint()}}};
+        for (const auto& volume : world.FindObjectsOfType<VolumeControl>()) {
+            AddWidget(settings, volume->Minus());
+            AddWidget(settings, volume->Plus());
+        }
+        for (const auto& toggle : world.FindObjectsOfType<SettingSwitch>())
+            AddWidget(settings, toggle->Button());
+        AddWidget(settings, ButtonAt(world, "HUD", "SettingPanel/HowToBtn"));
+        pools = {back, leave, settings, Pool{1.0f, {RandomPoint()}}};
     } else {
-        Pool shell{10.0f, {}};
+        Pool shell{10.0f, {}}, shellMore{3.0f, {}};
         if (const auto control = ShellControlToPress(world))
             shell.points.push_back(*control);
+        // The title's how-to-play and the end screen's play again.
+        AddWidget(shellMore, ButtonAt(world, "Canvas", "HowToBtn"));
+        AddWidget(shellMore, ButtonAt(world, "Canvas", "PlayAgainBtn"));
         Pool candies{8.0f, {}}, boxes{8.0f, {}}, items{8.0f, {}}, reward{2.0f, {}},
             settings{0.5f, {}};
         if (const auto pills = world.FindObjectOfType<PillManager>()) {
@@ -92,7 +123,8 @@ glm::vec2 MonkeyPlayer::PickPoint() {
             AddWidget(reward, hud->rewardBtn);
             AddWidget(settings, hud->settingbtn);
         }
-        pools = {shell, candies, boxes, items, reward, settings, Pool{3.0f, {RandomPoint()}}};
+        pools = {shell, shellMore, candies,  boxes,
+                 items, reward,    settings, Pool{3.0f, {RandomPoint()}}};
     }
 
     float total = 0.0f;

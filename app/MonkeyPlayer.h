@@ -2,7 +2,8 @@
 // The random player of --monkey: a seeded stand-in for an impatient person. Over the whole scene
 // loop it moves, presses and releases the pointer at random moments, mostly over what can be
 // clicked (candies, boxes, items and offered items, the reward and settings buttons and the
-// panel's buttons, the title and end screen controls), sometimes drags off before releasing,
+// panel's buttons with its volume, mute and faster-opponent controls, the how-to-play page, the
+// title and end screen controls, play again included), sometimes drags off before releasing,
 // presses twice within one frame, holds a press, or presses a key. It knows nothing of the
 // rules; MatchInvariants says whether the match held.
 #include <cstdint>

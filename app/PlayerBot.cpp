@@ -28,6 +28,7 @@ namespace app {
 namespace {
 
 constexpr float kPause = 0.4f;          // between two actions, as a person would
+constexpr float kReadTheResult = 3.0f;  // on the end screen, before pressing on
 constexpr float kRestingSpeed = 0.05f;  // pills slower than this have come to rest
 // A target another one keeps covering: after this many misses the bot looks elsewhere.
 constexpr int kMissesPerTarget = 3;
@@ -458,6 +459,11 @@ void PlayerBot::AfterLateUpdate() {
         case Step::Choose:
             break;
     }
+    // A new end screen is read before anything is pressed on it.
+    const bool onEndScreen = runtime_.activeSceneName() == "EndScene";
+    if (onEndScreen && !wasOnEndScreen_)
+        cooldown_ = kReadTheResult;
+    wasOnEndScreen_ = onEndScreen;
     cooldown_ -= runtime_.time().unscaledDeltaTime;  // the open menu stops scaled time
     if (cooldown_ > 0.0f)
         return;

@@ -2,11 +2,11 @@
 // The player bot of --autoplay: plays the player's side of a match through the same pointer
 // events a person makes. It waits for its turn, for the camera to settle and for the pills to
 // come to rest, then moves the pointer to the projected centre of a box, a pill or an item,
-// presses and releases. Outside a match it presses the title's start control and the end
-// screen's back control. In its turn it first uses the items its policy asks for (a held item,
-// then, for the two-step kinds, the pill or item it is aimed at), then takes a pill: one it
-// knows to be safe, else one of a kind whose killer is gone, else one not known to kill. In an
-// item offer it takes any of the offered items.
+// presses and releases. Outside a match it presses the title's start control and, once it has
+// read the result for a few seconds, the end screen's back control. In its turn it first uses
+// the items its policy asks for (a held item, then, for the two-step kinds, the pill or item it
+// is aimed at), then takes a pill: one it knows to be safe, else one of a kind whose killer is
+// gone, else one not known to kill. In an item offer it takes any of the offered items.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -84,6 +84,7 @@ class PlayerBot final : public engine::Service {
     std::vector<std::pair<engine::Ref<engine::GameObject>, int>> misses_;
     std::vector<std::pair<engine::Ref<Pill>, std::string>> lastPills_;  // with their kind's name
     bool lastWasPlayersTurn_ = false;
+    bool wasOnEndScreen_ = false;
 };
 
 }  // namespace app

@@ -14,6 +14,7 @@ void RegisterGameTypes(engine::Runtime& runtime) {
     RegisterShellTypes(runtime);
     RegisterChannelMenuTypes(runtime);
     RegisterSoundTypes(runtime);
+    RegisterFeedbackTypes(runtime);
 }
 
 }  // namespace game

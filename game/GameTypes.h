@@ -18,6 +18,7 @@ void RegisterChannelTypes(engine::Runtime& runtime);       // the host bridge
 void RegisterShellTypes(engine::Runtime& runtime);         // scene flow and test keys
 void RegisterChannelMenuTypes(engine::Runtime& runtime);   // languages, menu, notice, prompt
 void RegisterSoundTypes(engine::Runtime& runtime);         // sound banks and the drones
+void RegisterFeedbackTypes(engine::Runtime& runtime);      // what is seen and heard of each action
 
 // The scene every start of the game passes through first.
 inline constexpr const char* kFirstScene = "health";

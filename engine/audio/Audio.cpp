@@ -35,20 +35,50 @@ std::vector<Ref<AudioSource>> AudioService::PlayingSources() const {
     return playing;
 }
 
+void AudioService::SetLevels(AudioLevels levels) {
+    levels.effects = std::clamp(levels.effects, 0.0f, 1.0f);
+    levels.music = std::clamp(levels.music, 0.0f, 1.0f);
+    levels_ = levels;
+}
+
+float AudioService::GainOf(const AudioSource& source) const {
+    if (levels_.muted || source.mute)
+        return 0.0f;
+    const float level = source.group == AudioGroup::Music ? levels_.music : levels_.effects;
+    return source.volume() * level;
+}
+
 void AudioService::BeforeUpdate() {
     std::erase_if(sources_, [](const Ref<AudioSource>& s) { return !s; });
     for (const auto& s : sources_)
         s->Advance(time_.unscaledDeltaTime);
 }
 
-std::vector<Ref<AudioSource>> Audio::PlayingSources() {
+namespace {
+
+AudioService* Installed() {
     Runtime* runtime = Runtime::TryCurrent();
     AudioService* audio = runtime ? runtime->FindService<AudioService>() : nullptr;
-    if (!audio) {
+    if (!audio)
         Log::Error("audio is not installed in this runtime");
-        return {};
-    }
-    return audio->PlayingSources();
+    return audio;
+}
+
+}  // namespace
+
+std::vector<Ref<AudioSource>> Audio::PlayingSources() {
+    AudioService* audio = Installed();
+    return audio ? audio->PlayingSources() : std::vector<Ref<AudioSource>>{};
+}
+
+AudioLevels Audio::Levels() {
+    AudioService* audio = Installed();
+    return audio ? audio->levels() : AudioLevels{};
+}
+
+void Audio::SetLevels(const AudioLevels& levels) {
+    if (AudioService* audio = Installed())
+        audio->SetLevels(levels);
 }
 
 }  // namespace engine

@@ -52,6 +52,7 @@ void AudioSource::Read(Fields& fields) {
     fields.Get("minDistance", minDistance);
     fields.Get("maxDistance", maxDistance);
     fields.Get("rolloffMode", rolloffMode);
+    fields.Get("group", group);
     fields.Get("playOnAwake", playOnAwake);
     fields.Get("mute", mute);
 }

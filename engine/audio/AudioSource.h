@@ -17,6 +17,8 @@ namespace engine {
 
 // How a positioned sound fades with distance (authored as 0, 1, 2).
 enum class AudioRolloffMode { Logarithmic, Linear, Custom };
+// Which of the player's volume controls a source answers to (authored as 0, 1).
+enum class AudioGroup { Effects, Music };
 
 class AudioSource final : public Component {
   public:
@@ -28,6 +30,7 @@ class AudioSource final : public Component {
     float minDistance = 1.0f;    // full volume within this distance (world units)
     float maxDistance = 500.0f;  // no more fading beyond it
     AudioRolloffMode rolloffMode = AudioRolloffMode::Logarithmic;
+    AudioGroup group = AudioGroup::Effects;
 
     void Read(Fields& fields) override;
     void OnEnable() override;

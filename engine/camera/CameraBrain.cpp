@@ -40,17 +40,22 @@ float CameraBrain::blendProgress() const {
 }
 
 CameraState CameraBrain::Current() const {
+    CameraState state = {transform().position(), transform().rotation(), {}};
     if (const auto camera = GetComponent<Camera>())
-        return camera->state();
-    return {transform().position(), transform().rotation(), {}};
+        state = camera->state();
+    state.position -= shownShake_;
+    return state;
 }
 
 void CameraBrain::Show(const CameraState& state) {
+    CameraState shaken = state;
+    shaken.position += shakeOffset_;
+    shownShake_ = shakeOffset_;
     if (const auto camera = GetComponent<Camera>()) {
-        camera->Apply(state);
+        camera->Apply(shaken);
     } else {
-        transform().SetPosition(state.position);
-        transform().SetRotation(state.rotation);
+        transform().SetPosition(shaken.position);
+        transform().SetRotation(shaken.rotation);
     }
 }
 

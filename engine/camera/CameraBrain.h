@@ -6,6 +6,9 @@
 // out, following the new one if it moves. Outside blends it copies the live camera's pose and
 // lens. With no live virtual camera the camera stays where it is.
 //
+// A shake offset (world units), set by whoever shakes the view, moves the shown pose without
+// moving what the brain blends from or to.
+//
 // Authored field: defaultBlend (seconds, 0.5; 0 cuts).
 #include "engine/Component.h"
 #include "engine/camera/CameraState.h"
@@ -23,6 +26,8 @@ class CameraBrain final : public Component {
     void SetDefaultBlend(float seconds) { defaultBlend_ = seconds; }
 
     Ref<VirtualCamera> ActiveVirtualCamera() const { return active_; }
+    glm::vec3 shakeOffset() const { return shakeOffset_; }
+    void SetShakeOffset(glm::vec3 offset) { shakeOffset_ = offset; }
     bool IsBlending() const { return blending_; }
     // How far the blend has come, from 0 to 1 (1 when not blending).
     float blendProgress() const;
@@ -40,6 +45,8 @@ class CameraBrain final : public Component {
     bool shownAny_ = false;
     bool blending_ = false;
     CameraState blendFrom_;
+    glm::vec3 shakeOffset_{0.0f};
+    glm::vec3 shownShake_{0.0f};  // the offset in the pose last shown
     float blendElapsed_ = 0.0f;
 };
 

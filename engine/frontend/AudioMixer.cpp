@@ -19,6 +19,12 @@ namespace {
 // Playback further than this from the engine's position (seconds) is set back to it.
 constexpr double kResyncSeconds = 0.15;
 constexpr float kMasterGain = 0.8f;
+// A new voice opens over this many frames (1 ms): enough against a click, short enough to keep
+// a tap's attack, which a ramp over a whole buffer would all but swallow.
+constexpr int kAttackFrames = 48;
+// The engine's clock can run on a frame or two past a sound's start before the next buffer
+// takes it up: a voice first heard this close to its start plays from its first frame.
+constexpr double kFreshSeconds = 0.05;
 
 std::filesystem::path ClipFile(const std::filesystem::path& root, const std::string& file) {
     std::filesystem::path relative = std::filesystem::path(file).lexically_normal();
@@ -121,11 +127,11 @@ void AudioMixer::Update(Runtime& runtime) {
     std::vector<Voice> voices;
     for (const Ref<AudioSource>& ref : audio->PlayingSources()) {
         const AudioSource* source = ref.TryGet();
-        if (!source || source->mute)
+        if (!source)
             continue;
         // Positioned sound fades with distance and pans to its side, as much as it is positioned.
         const float blend = source->spatialBlend();
-        float gain = source->volume() * kMasterGain;
+        float gain = audio->GainOf(*source) * kMasterGain;
         float pan = 0.0f;
         if (blend > 0.0f) {
             const glm::vec3 offset = source->transform().position() - ear;
@@ -189,9 +195,14 @@ void AudioMixer::Mix(float* out, int frameCount) {
                     p.position = engineFrame;
                     p.finished = false;  // a restart or a seek
                 }
-                if (added)
-                    p.left = p.right = 0.0f;  // fade in over the first buffer
+                if (added && voice.time < kFreshSeconds)
+                    p.position = 0.0;
                 p.voice = voice;
+                if (added) {
+                    p.left = voice.left;
+                    p.right = voice.right;
+                    p.attack = 0;
+                }
                 p.seen = true;
             }
             std::erase_if(playing_, [](const auto& entry) { return !entry.second.seen; });
@@ -223,8 +234,11 @@ void AudioMixer::Mix(float* out, int frameCount) {
             const float r = pcm.Sample(index, 1) * (1.0f - t) + pcm.Sample(next, 1) * t;
             p.left += stepLeft;
             p.right += stepRight;
-            out[i * 2] += l * p.left;
-            out[i * 2 + 1] += r * p.right;
+            float open = 1.0f;
+            if (p.attack < kAttackFrames)
+                open = static_cast<float>(++p.attack) / static_cast<float>(kAttackFrames);
+            out[i * 2] += l * p.left * open;
+            out[i * 2 + 1] += r * p.right * open;
             p.position += step;
         }
     }

@@ -69,6 +69,7 @@ class AudioMixer {
         Voice voice;
         double position = 0.0;            // in frames
         float left = 0.0f, right = 0.0f;  // gains reached, ramped towards the voice's
+        int attack = 0;                   // frames played of its opening
         bool seen = false;
         bool finished = false;  // played to its end, not looping
     };

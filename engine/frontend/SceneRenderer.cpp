@@ -457,8 +457,9 @@ void SceneRenderer::DrawLit(const Item& item, GpuTextures& textures) {
         glUniformMatrix3fv(u.normalMatrix, 1, GL_FALSE, glm::value_ptr(item.normalMatrix));
     }
     glUniform4fv(u.color, 1, glm::value_ptr(material.color()));
-    const glm::vec4 emission = material.GetColor("_EmissionColor");
-    glUniform3f(u.emission, emission.r * 0.6f, emission.g * 0.6f, emission.b * 0.6f);
+    const glm::vec3 emission =
+        glm::vec3(material.GetColor("_EmissionColor")) * 0.6f + item.renderer->highlight();
+    glUniform3fv(u.emission, 1, glm::value_ptr(emission));
     // Glossy candy and metal, matt cloth and wood; without a gloss, a soft sheen.
     if (material.HasProperty("_Glossiness")) {
         const float gloss = std::clamp(material.GetFloat("_Glossiness"), 0.0f, 1.0f);

@@ -56,11 +56,17 @@ class Renderer : public Component {
         SetSharedMaterials(std::move(materials));
     }
 
+    // A glow of this renderer alone, added to the lit colour of every slot (hover feedback);
+    // black adds nothing. It leaves the materials, shared or not, as they are.
+    glm::vec3 highlight() const { return highlight_; }
+    void SetHighlight(glm::vec3 glow) { highlight_ = glow; }
+
   private:
     std::shared_ptr<Material>& OwnSlot(std::size_t slot);
     void ForgetUnusedCopies();
 
     MeshSpec meshSpec_;
+    glm::vec3 highlight_{0.0f};
     mutable std::shared_ptr<const Mesh> mesh_;  // resolved on first use
     std::vector<std::shared_ptr<Material>> materials_;
     std::vector<std::shared_ptr<Material>>

@@ -26,6 +26,14 @@ class SingletonBehaviour : public engine::Component {
         return _instance;
     }
 
+    // The same, without the error line: for what a scene may leave out (the match's feedback
+    // in a scene built for one rule).
+    static engine::Ref<T> Existing() {
+        if (!_instance)
+            _instance = engine::FindObjectOfType<T>();
+        return _instance;
+    }
+
   protected:
     SingletonBehaviour() = default;
 

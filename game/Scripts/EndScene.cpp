@@ -4,6 +4,7 @@
 
 void EndScene::Read(engine::Fields& fields) {
     fields.Get("_titleScene", _titleScene);
+    fields.Get("_matchScene", _matchScene);
 }
 
 // The match locks and hides the cursor during the enemy's turn; the match may end right then.
@@ -16,6 +17,11 @@ void EndScene::BackMain() {
     engine::SceneManager::LoadScene(_titleScene);
 }
 
+void EndScene::PlayAgain() {
+    engine::SceneManager::LoadScene(_matchScene);
+}
+
 void EndScene::RegisterHooks(engine::HookTable& hooks) {
     hooks.Add("BackMain", std::function<void()>([this] { BackMain(); }));
+    hooks.Add("PlayAgain", std::function<void()>([this] { PlayAgain(); }));
 }

@@ -3,7 +3,10 @@
 #include <algorithm>
 
 #include "engine/Content.h"
+#include "engine/Time.h"
 #include "engine/animation/Animator.h"
+#include "engine/input/Input.h"
+#include "game/Feedback/ActionSounds.h"
 #include "game/Scripts/ItemData.h"
 #include "game/Scripts/ItemManager.h"
 #include "game/Scripts/Pill.h"
@@ -11,6 +14,7 @@
 #include "game/Scripts/UIPopUp.h"
 #include "game/Scripts/Unit.h"
 #include "game/Scripts/UnitManager.h"
+#include "game/ui/VelUIMgr.h"
 
 void Item::Read(engine::Fields& fields) {
     fields.Get("_assignedItemData", _assignedItemData);
@@ -41,47 +45,72 @@ bool Item::OfferedToItsUnit() const {
                        [this](const engine::Ref<Item>& item) { return item == this; });
 }
 
-void Item::OnPointerClick() {
-    engine::Log::Info("xuanz");
+Item::ClickAction Item::ActionOfClick() const {
     const engine::Ref<RoundManager> rounds = RoundManager::Instance();
     const engine::Ref<Unit> player = UnitManager::Instance()->PlayerUnit();
     const RoundStates state = rounds->CurrentState();
     const bool playersOption = _assignedUnit == player && OfferedToItsUnit();
-    if (state == RoundStates::rewardTime && playersOption) {
-        _assignedUnit->AddItemReward(engine::Ref<Item>(this));
-    } else if (state == RoundStates::OfferItems && playersOption) {
-        ChooseItem();
-    }
-    if (rounds->CurrentState() != RoundStates::PlayersTurn)
-        return;
-
+    if (state == RoundStates::rewardTime && playersOption)
+        return ClickAction::TakeReward;
+    if (state == RoundStates::OfferItems && playersOption)
+        return ClickAction::TakeOption;
+    if (state != RoundStates::PlayersTurn)
+        return ClickAction::None;
     // While a candy or an item is under way the player's items wait, as the candies do: a skip
     // used during the player's own swallow would hand the enemy's turn straight back.
     if (rounds->AnimationPlaying())
-        return;
-    const engine::Ref<Item> self(this);
+        return ClickAction::None;
     const engine::Ref<Item> inUse = player->CurrentlyUsingItem();
-    if (inUse == self) {
-        // The item in hand clicked again goes back; once aimed, the flag is up until it is done.
-        PutBack();
-        return;
-    }
+    // The item in hand clicked again goes back; once aimed, the flag is up until it is done.
+    if (inUse == this)
+        return ClickAction::PutBack;
     // Only held items answer: an option never taken is nobody's, and an item whose use has
     // begun has left its unit's items.
     if (!HeldByItsUnit())
-        return;
+        return ClickAction::None;
     // With the copy-cat in hand any held item is a target, the player's own included.
     // One copy per copy-cat: while its copy is under way the flag keeps further clicks out.
-    if (inUse && inUse->AssignedItemData() == ItemData::CopyCat()) {
-        engine::Log::Info("复制的道具");
-        player->StartRoutine(player->CopyItem(self, player));
-        return;
+    if (inUse && inUse->AssignedItemData() == ItemData::CopyCat())
+        return ClickAction::Copy;
+    if (_assignedUnit == player && !inUse)
+        return ClickAction::Use;
+    return ClickAction::None;
+}
+
+void Item::OnPointerClick() {
+    engine::Log::Info("xuanz");
+    const engine::Ref<Item> self(this);
+    const engine::Ref<Unit> player = UnitManager::Instance()->PlayerUnit();
+    switch (ActionOfClick()) {
+        case ClickAction::TakeReward:
+            _assignedUnit->AddItemReward(self);
+            break;
+        case ClickAction::TakeOption:
+            ChooseItem();
+            break;
+        case ClickAction::PutBack:
+            PutBack();
+            break;
+        case ClickAction::Copy:
+            engine::Log::Info("复制的道具");
+            player->StartRoutine(player->CopyItem(self, player));
+            break;
+        case ClickAction::Use: {
+            const engine::Ref<ItemManager> items = ItemManager::Instance();
+            items->StartRoutine(items->UseItem(self));
+            _assignedUnit->RemoveItem(self);
+            break;
+        }
+        case ClickAction::None:
+            break;
     }
-    if (_assignedUnit == player && !inUse) {
-        const engine::Ref<ItemManager> items = ItemManager::Instance();
-        items->StartRoutine(items->UseItem(self));
-        _assignedUnit->RemoveItem(self);
-    }
+}
+
+void Item::Update() {
+    // Escape is the other way to put the item in hand back; not while the game is paused.
+    if (engine::Time::timeScale() > 0.0f && engine::Input::GetKeyDown(engine::Key::Escape) &&
+        ActionOfClick() == ClickAction::PutBack)
+        PutBack();
 }
 
 void Item::PutBack() {
@@ -93,6 +122,9 @@ void Item::PutBack() {
     _assignedUnit->SetCurrentlyUsingItem({});
     _assignedUnit->ChosenItems().push_back(self);
     _assignedUnit->AssignToEmptyInventory(self);
+    if (const auto hud = VelUIMgr::Existing();
+        hud && _assignedUnit == UnitManager::Instance()->PlayerUnit())
+        hud->SetRoundTipText(true);
 }
 
 void Item::ChooseItem() {
@@ -109,13 +141,20 @@ void Item::UseItem() {
             rounds->PlayersTurn();
         }
     } else if (_assignedItemData == ItemData::Vaccine()) {
+        ActionSounds::Play(ActionSound::VaccineUse, transform().position());
         _assignedUnit->SetVaccine();
     } else if (_assignedItemData == ItemData::Hammer()) {
+        ActionSounds::Play(ActionSound::HammerSmash, transform().position());
         _assignedUnit->SetCurrentlyUsingItem({});
     } else if (_assignedItemData == ItemData::DrugTest()) {
-        // The revealing look is for the player's eyes only.
-        if (rounds->CurrentState() == RoundStates::PlayersTurn && _assignedPill)
+        // The revealing look, and the verdict's sound, are for the player's eyes only.
+        const bool players = rounds->CurrentState() == RoundStates::PlayersTurn && _assignedPill;
+        if (players)
             _assignedPill->ChangeMaterial();
+        ActionSounds::Play(!players                        ? ActionSound::DrugTestScan
+                           : _assignedPill->IsKillerPill() ? ActionSound::DrugTestDeadly
+                                                           : ActionSound::DrugTestSafe,
+                           transform().position());
     }
     EndAnimation();
 }

@@ -13,10 +13,16 @@ class Unit;
 
 class Item : public engine::Component, public engine::PointerClickHandler {
   public:
+    // What a click on the item would do now.
+    enum class ClickAction { None, TakeReward, TakeOption, PutBack, Copy, Use };
+
     void Read(engine::Fields& fields) override;
     void Start() override;
+    void Update() override;  // Escape puts the item in hand back
     // A click: the press began over the item and the pointer never left it.
     void OnPointerClick() override;
+    ClickAction ActionOfClick() const;
+    bool CanBeClicked() const { return ActionOfClick() != ClickAction::None; }
     // StartEatAnimation and EndEatAnimation by name, for the item's animation.
     void RegisterHooks(engine::HookTable& hooks) override;
 
@@ -42,12 +48,12 @@ class Item : public engine::Component, public engine::PointerClickHandler {
     void PlayUseAnimation();
     void StartEatAnimation();
     void EndEatAnimation();
+    // A two-step item taken up and not yet aimed goes back to its unit's slots.
+    void PutBack();
 
   private:
     bool HeldByItsUnit() const;
     bool OfferedToItsUnit() const;
-    // A two-step item taken up and not yet aimed goes back to its unit's slots.
-    void PutBack();
 
     std::shared_ptr<ItemData> _assignedItemData;
     engine::Ref<Unit> _assignedUnit;

@@ -58,7 +58,15 @@ void MusicManager::StopDrone() {
     }
 }
 
+void MusicManager::StartAmbience() {
+    if (_ambienceSoundInstance || !_ambienceSound)
+        return;
+    _ambienceSoundInstance = _ambienceSound->Play();
+    _ambienceSoundInstance->SetLooping(true);
+}
+
 void MusicManager::RegisterHooks(engine::HookTable& hooks) {
+    hooks.Add("StartAmbience", std::function<void()>([this] { StartAmbience(); }));
     hooks.Add("StartDrone", std::function<void()>([this] { StartDrone(); }));
     hooks.Add("StopDrone", std::function<void()>([this] { StopDrone(); }));
 }

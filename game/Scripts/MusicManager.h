@@ -18,6 +18,11 @@ class MusicManager : public Framework::SingletonBehaviour<MusicManager> {
 
     void StartDrone();
     void StopDrone();
+    // The room's ambience under the drones, looping (StartAmbience by name for scene events).
+    void StartAmbience();
+    const std::shared_ptr<SoundManager::EffectSoundInstance>& AmbienceSoundInstance() const {
+        return _ambienceSoundInstance;
+    }
 
     const std::shared_ptr<SoundManager::EffectSoundInstance>& RisingDroneSoundInstance() const {
         return _risingDroneSoundInstance;
@@ -42,4 +47,5 @@ class MusicManager : public Framework::SingletonBehaviour<MusicManager> {
     engine::Ref<SoundManager::EffectSoundBank> _risingDroneSoundLayer2;
     std::shared_ptr<SoundManager::EffectSoundInstance> _risingDroneSoundInstance;
     std::shared_ptr<SoundManager::EffectSoundInstance> _risingDroneSoundLayer2Instance;
+    std::shared_ptr<SoundManager::EffectSoundInstance> _ambienceSoundInstance;
 };

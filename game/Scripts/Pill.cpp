@@ -4,6 +4,8 @@
 
 #include "engine/Content.h"
 #include "engine/physics/Physics.h"
+#include "game/Feedback/ActionSounds.h"
+#include "game/Feedback/MatchRecord.h"
 #include "game/Scripts/CameraManager.h"
 #include "game/Scripts/Item.h"
 #include "game/Scripts/ItemData.h"
@@ -14,6 +16,7 @@
 #include "game/Scripts/UIPopUp.h"
 #include "game/Scripts/Unit.h"
 #include "game/Scripts/UnitManager.h"
+#include "game/ui/VelUIMgr.h"
 
 namespace {
 
@@ -45,7 +48,7 @@ void Pill::Start() {
     GetComponent<UIPopUp>()->AssignStrings("这粒糖果属于:", _pillData->description, {});
 }
 
-bool Pill::CommonGuard() const {
+bool Pill::CanBeClicked() const {
     const engine::Ref<RoundManager> rounds = RoundManager::Instance();
     if (rounds->CurrentState() != RoundStates::PlayersTurn)
         return false;
@@ -57,7 +60,7 @@ bool Pill::CommonGuard() const {
 }
 
 void Pill::OnPointerEnter() {
-    if (!CommonGuard())
+    if (!CanBeClicked())
         return;
     _rb->SetIsKinematic(true);
     // The hovered pill freezes while the pills around it are pushed aside.
@@ -71,12 +74,12 @@ void Pill::OnPointerEnter() {
 }
 
 void Pill::OnPointerExit() {
-    if (CommonGuard())
+    if (CanBeClicked())
         _rb->SetIsKinematic(false);
 }
 
 void Pill::OnPointerClick() {
-    if (!CommonGuard())
+    if (!CanBeClicked())
         return;
     engine::Log::Info("真正使用");
     if (const engine::Ref<Item> inUse =
@@ -123,6 +126,8 @@ engine::Routine Pill::ChoosePillRoutine() {
 
     _meshRenderer->SetEnabled(false);
     taker->EndEatAnimation();
+    MatchRecord::CountSwallow(takerIsPlayer);
+    ActionSounds::Play(ActionSound::Swallow, taker->GrabPosition()->position());
     co_await engine::Wait(0.25f);
 
     // A pill swallowed with the hammer in hand has no effect.
@@ -156,7 +161,7 @@ engine::Routine Pill::PerformPillEffects(engine::Ref<Unit> unit) {
 
     // The killer flag wins over the health flag.
     if (_isKillerPill) {
-        co_await unit->UpdateHealth(-1);
+        co_await unit->UpdateHealth(-1, HealthCause{MatchEnding::KillerCandy, _pillData.get()});
     } else if (_isHealthPill) {
         co_await unit->UpdateHealth(+1);
     } else {
@@ -165,6 +170,14 @@ engine::Routine Pill::PerformPillEffects(engine::Ref<Unit> unit) {
 }
 
 namespace {
+
+// A two-step item aimed: its use counts, and the player's hint gives way to the turn's text.
+void AimTaken(const engine::Ref<Unit>& user) {
+    const bool byPlayer = user == UnitManager::Instance()->PlayerUnit();
+    MatchRecord::CountItemUse(byPlayer);
+    if (const auto hud = VelUIMgr::Existing(); hud && byPlayer)
+        hud->SetRoundTipText(true);
+}
 
 engine::Ref<Unit> ActingUnit() {
     const engine::Ref<UnitManager> units = UnitManager::Instance();
@@ -184,6 +197,7 @@ engine::Routine Pill::IdentifyPillRoutine() {
     const engine::Ref<Item> item = user->CurrentlyUsingItem();
     if (!item)
         co_return;
+    AimTaken(user);
     // Its animation calls the use hook, which clears the flag with this hold and the item.
     item->HoldAnimation(RoundManager::Instance()->SetAnimationPlaying(true));
     item->PlayUseAnimation();
@@ -227,6 +241,7 @@ engine::Routine Pill::DestroyPillRoutine() {
     const engine::Ref<Item> hammer = user->CurrentlyUsingItem();
     if (!hammer)
         co_return;
+    AimTaken(user);
     // The hammer's use hook clears the flag with this hold, and its unit's item in use.
     hammer->HoldAnimation(RoundManager::Instance()->SetAnimationPlaying(true));
     hammer->PlayUseAnimation();

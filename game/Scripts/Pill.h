@@ -50,10 +50,10 @@ class Pill : public engine::Component,
     // entering a scene; none (after an error line) when the template cannot be built.
     static std::shared_ptr<PillData> KindOf(const engine::TemplateRef<Pill>& pillTemplate);
 
-  private:
-    // The hover, leave and release handlers act only while this holds.
-    bool CommonGuard() const;
+    // The hover, leave and click handlers act only while this holds.
+    bool CanBeClicked() const;
 
+  private:
     std::shared_ptr<PillData> _pillData;
     bool _isKillerPill = false;
     bool _isHealthPill = false;

@@ -20,6 +20,8 @@ class PillContainer : public engine::Component,
     void OnPointerExit() override {}
 
     const engine::TemplateRef<Pill>& PillTemplate() const { return _pill; }
+    // A box opens whenever it is pressed: boxes lie on the table only while a round is set up.
+    bool CanBeClicked() const { return true; }
 
     // The kind of a box template's pill, read from copies that are built and let go without
     // entering a scene; none when a template cannot be built (an error line) or holds no box,

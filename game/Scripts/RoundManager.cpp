@@ -3,7 +3,10 @@
 #include <string>
 
 #include "engine/Content.h"
+#include "engine/Time.h"
 #include "engine/input/Input.h"
+#include "game/Feedback/MatchPace.h"
+#include "game/Feedback/MatchRecord.h"
 #include "game/Scripts/CameraManager.h"
 #include "game/Scripts/EnemyAI.h"
 #include "game/Scripts/PillManager.h"
@@ -34,11 +37,19 @@ void RoundManager::Start() {
     SetUpState();
 }
 
+void RoundManager::OnDestroy() {
+    // The opponent's pace is the match's: a match that ends in that turn gives it back.
+    if (engine::Time::timeScale() == MatchPace::kFastScale)
+        engine::Time::SetTimeScale(1.0f);
+}
+
 void RoundManager::SetUpState() {
     // The counter only ever grows; past the last authored round the registry lays out its
     // last round again.
     ++_currentRound;
+    MatchRecord::CountRound();
     _currentState = RoundStates::SetUp;
+    MatchPace::Apply();
     PillManager::Instance()->SpawnPills(_currentRound);
     CameraManager::Instance()->ChangeCameraType(CameraType::EnemyView);
     FreePointer();
@@ -52,6 +63,7 @@ engine::Routine RoundManager::SetUpStateRoutine() {
 
 void RoundManager::PlayersTurn() {
     _currentState = RoundStates::PlayersTurn;
+    MatchPace::Apply();
     CameraManager::Instance()->ChangeCameraType(CameraType::TableView);
     FreePointer();
     engine::Log::Info("玩家回合");
@@ -62,6 +74,7 @@ void RoundManager::PlayersTurn() {
 
 void RoundManager::EnemysTurn() {
     _currentState = RoundStates::EnemysTurn;
+    MatchPace::Apply();
     CameraManager::Instance()->ChangeCameraType(CameraType::EnemyView);
     const engine::Ref<EnemyAI> enemy = EnemyAI::Instance();
     enemy->StartRoutine(enemy->EnemyDecisionsRoutine());
@@ -74,6 +87,7 @@ void RoundManager::OfferItemState() {
     Reward1->SetActive(false);
     Reward2->SetActive(false);
     _currentState = RoundStates::OfferItems;
+    MatchPace::Apply();
     const auto& units = UnitManager::Instance()->AllUnits();
     engine::Log::Info(std::to_string(units.size()));
     for (const auto& unit : units)

@@ -29,6 +29,7 @@ class RoundManager : public Framework::SingletonBehaviour<RoundManager> {
 
     void Read(engine::Fields& fields) override;
     void Start() override;
+    void OnDestroy() override;
 
     RoundStates CurrentState() const { return _currentState; }
     bool AnimationPlaying() const { return _animationPlaying; }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/Utf8.h"
+#include "game/SoundManager/PlayOnce.h"
 
 namespace {
 
@@ -33,10 +34,13 @@ void TypeWriterEffect::Read(engine::Fields& fields) {
     fields.Get("_currentString", _currentString);
     fields.Get("_text", _text);
     fields.Get("_finishedTypeWriter", _finishedTypeWriter);
+    fields.Get("_typingSound", _typingSound);
 }
 
 void TypeWriterEffect::Start() {
-    StartTypewriter();
+    // A text given to type before the first frame is what this one shows.
+    if (!_typing.IsRunning())
+        StartTypewriter();
 }
 
 void TypeWriterEffect::RegisterHooks(engine::HookTable& hooks) {
@@ -47,6 +51,12 @@ void TypeWriterEffect::StartTypewriter() {
     StartRoutine(TypewriterRoutine());
 }
 
+void TypeWriterEffect::Type(const std::string& text) {
+    StopAllRoutines();  // every reveal of this widget, however it was started
+    _targetString = text;
+    _typing = StartRoutine(TypewriterRoutine());
+}
+
 engine::Routine TypeWriterEffect::TypewriterRoutine() {
     _finishedTypeWriter = false;
     if (!_text)
@@ -55,9 +65,15 @@ engine::Routine TypeWriterEffect::TypewriterRoutine() {
     // n units make n + 1 steps: the empty text first, the whole text held for a full step last.
     const std::string target = _targetString;
     const std::vector<std::size_t> prefix = PrefixBytesPerUnit(target);
+    std::size_t shown = 0;
     for (const std::size_t bytes : prefix) {
         _currentString = target.substr(0, bytes);
         _text->text = _currentString;
+        // A tap for each letter that appears; spaces and line breaks make none.
+        if (bytes > shown && _typingSound && _typingSound->soundClip &&
+            target.find_first_not_of(" \n", shown) < bytes)
+            SoundManager::PlayOnce(*_typingSound, transform().position());
+        shown = bytes;
         co_await engine::Wait(_typeWriterSpeed);
     }
     _finishedTypeWriter = true;

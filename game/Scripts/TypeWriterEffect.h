@@ -1,10 +1,12 @@
 #pragma once
 // Reveals a text widget's authored text letter by letter, one step every _typeWriterSpeed
-// seconds, from the empty text to the whole one.
+// seconds, from the empty text to the whole one, with a tap of its typing sound (when it has
+// one) for every letter that appears.
 #include <string>
 
 #include "engine/Engine.h"
 #include "engine/ui/Text.h"
+#include "game/SoundManager/EffectSoundBank.h"
 
 class TypeWriterEffect : public engine::Component {
   public:
@@ -19,6 +21,9 @@ class TypeWriterEffect : public engine::Component {
     // A reveal started while another runs goes on beside it; both write the same widget.
     void StartTypewriter();
     engine::Routine TypewriterRoutine();
+    // Types a new text instead of whatever this component is typing; given before the first
+    // frame, it is the only reveal.
+    void Type(const std::string& text);
 
   private:
     float _typeWriterSpeed = 0.1f;
@@ -26,4 +31,6 @@ class TypeWriterEffect : public engine::Component {
     std::string _currentString;
     engine::Ref<engine::Text> _text;
     bool _finishedTypeWriter = false;
+    engine::Ref<SoundManager::EffectSoundBank> _typingSound;
+    engine::RoutineHandle _typing;  // the reveal Type started
 };

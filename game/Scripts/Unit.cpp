@@ -6,6 +6,8 @@
 #include <system_error>
 
 #include "engine/Content.h"
+#include "game/Feedback/ActionSounds.h"
+#include "game/Feedback/VitalsFeedback.h"
 #include "game/Framework/ListExtensions.h"
 #include "game/Scripts/Bump.h"
 #include "game/Scripts/CameraManager.h"
@@ -15,6 +17,7 @@
 #include "game/Scripts/Item.h"
 #include "game/Scripts/ItemData.h"
 #include "game/Scripts/ItemManager.h"
+#include "game/Scripts/PillData.h"
 #include "game/Scripts/PostProcessingManager.h"
 #include "game/Scripts/Reviver.h"
 #include "game/Scripts/RoundManager.h"
@@ -111,21 +114,29 @@ void Unit::RefreshToleranceIcons() {
     }
 }
 
+engine::Routine Unit::UpdateHealth(std::int32_t healthAmountChange) {
+    return UpdateHealth(healthAmountChange, HealthCause{});
+}
+
 // These routines usually run nested on the swallowed pill's object; should this unit be
 // destroyed meanwhile, the scheduler ends them with it.
-engine::Routine Unit::UpdateHealth(std::int32_t healthAmountChange) {
+engine::Routine Unit::UpdateHealth(std::int32_t healthAmountChange, HealthCause cause) {
     const bool isPlayer = IsPlayer();
     const bool loss = healthAmountChange < 0;
     const bool fatal = loss && _currentHealth + healthAmountChange < 1;
+    if (fatal) {
+        MatchRecord::Finish(!isPlayer, cause.ending, cause.candy ? cause.candy->pillName : "");
+        VitalsFeedback::LastDeath(*this, isPlayer);
+    }
 
     if (loss && isPlayer) {
-        co_await PostProcessingManager::Instance()->DeathVolume(fatal);
+        co_await PostProcessingManager::Instance()->DeathVolume(fatal, true);
         co_await engine::Wait(0.5f);
     } else if (loss && fatal) {
         _characterAnimator->SetBool("Dead", true);
         co_await engine::Wait(1.25f);
         // Loads the end scene; what follows runs in that frame and is never seen.
-        co_await PostProcessingManager::Instance()->DeathVolume(true);
+        co_await PostProcessingManager::Instance()->DeathVolume(true, false);
     } else if (loss) {
         _characterAnimator->SetBool("FallDown", true);
         co_await engine::Wait(1.0f);
@@ -137,11 +148,14 @@ engine::Routine Unit::UpdateHealth(std::int32_t healthAmountChange) {
         co_await engine::Wait(3.0f);
     }
 
+    const std::int32_t before = _currentHealth;
     _currentHealth = std::min(_currentHealth + healthAmountChange, _health);
     CameraManager::Instance()->ChangeCameraType(isPlayer ? CameraType::PlayerHealthView
                                                          : CameraType::EnemyHealthView);
     co_await engine::Wait(1.0f);
     RefreshHealthIcons();
+    if (!fatal)
+        VitalsFeedback::HealthChanged(*this, isPlayer, before, _currentHealth, healthAmountChange);
     if (loss)
         ResetTolerance();
     CameraManager::Instance()->EndHealthView(isPlayer ? CameraType::PlayerHealthView
@@ -149,17 +163,23 @@ engine::Routine Unit::UpdateHealth(std::int32_t healthAmountChange) {
 }
 
 engine::Routine Unit::InfluenceToleranceRoutine(std::int32_t toleranceInfluence) {
+    const bool isPlayer = IsPlayer();
     // The vaccine cancels this one change, whatever its sign.
     if (_hasVaccine) {
         _hasVaccine = false;
+        VitalsFeedback::VaccineCancelled(*this, isPlayer);
         co_return;
     }
+    const std::int32_t before = _currentTolerance;
     _currentTolerance = std::min(_currentTolerance + toleranceInfluence, _tolerance);
     RefreshToleranceIcons();
+    VitalsFeedback::ToleranceChanged(*this, isPlayer, before, _currentTolerance);
     co_await engine::Wait(0.5f);
     // The health loss ends by refilling the meter.
-    if (_currentTolerance <= 0)
-        co_await UpdateHealth(-1);
+    if (_currentTolerance <= 0) {
+        VitalsFeedback::SweetnessRanOut(*this, isPlayer);
+        co_await UpdateHealth(-1, HealthCause{MatchEnding::Sweetness, nullptr});
+    }
 }
 
 void Unit::ResetTolerance() {
@@ -220,12 +240,14 @@ void Unit::SpawnItemChoices() {
         }
     }
     _trayAnim->SetBool("Open", true);
+    ActionSounds::Play(ActionSound::OfferOpen, _trayAnim->transform().position());
     // Holding all it can, the unit gets an empty tray that closes by itself.
     if (ItemsHeld() >= kMostItemsHeld)
         StartRoutine(CloseTrayRoutine());
 }
 
 bool Unit::TakeOption(const engine::Ref<Item>& chosenItem) {
+    ActionSounds::Play(ActionSound::OptionTaken, chosenItem->transform().position());
     _chosenItems.push_back(chosenItem);
     const auto option = std::find_if(
         _itemsOptions.begin(), _itemsOptions.end(),
@@ -281,6 +303,8 @@ engine::Routine Unit::CloseTrayRoutine() {
 
 engine::Routine Unit::CopyItem(engine::Ref<Item> chosenItem, engine::Ref<Unit> unit) {
     const engine::Ref<Item> copyCat = _currentlyUsingItem;
+    MatchRecord::CountItemUse(IsPlayer());
+    ActionSounds::Play(ActionSound::Copy, copyCat->transform().position());
     const AnimationHold hold = RoundManager::Instance()->SetAnimationPlaying(true);
     copyCat->HoldAnimation(hold);
     copyCat->PlayUseAnimation();

@@ -3,20 +3,30 @@
 // it all.
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/Engine.h"
 #include "engine/animation/Animator.h"
 #include "engine/render/Material.h"
 #include "engine/render/Renderer.h"
+#include "game/Feedback/MatchRecord.h"
 
 class Item;
 class ItemData;
 class InventorySlot;
 class Pill;
+class PillData;
 class Bump;
 class HealthIcon;
 class ToleranceIcon;
+
+// What a health change comes from, for the match's record when it is the last one. Plain
+// data: it is handed to routines by value.
+struct HealthCause {
+    MatchEnding ending = MatchEnding::Other;
+    const PillData* candy = nullptr;  // the killer candy's kind, for MatchEnding::KillerCandy
+};
 
 class Unit : public engine::Component {
   public:
@@ -31,6 +41,7 @@ class Unit : public engine::Component {
     std::int32_t CurrentHealth() const { return _currentHealth; }
     bool HasVaccine() const { return _hasVaccine; }
     engine::Routine UpdateHealth(std::int32_t healthAmountChange);
+    engine::Routine UpdateHealth(std::int32_t healthAmountChange, HealthCause cause);
     engine::Routine InfluenceToleranceRoutine(std::int32_t toleranceInfluence);
     void ResetTolerance();
     void CHICK_AddHealth(std::int32_t healthAmountChange);

@@ -12,6 +12,7 @@ void EffectSoundBank::Read(engine::Fields& fields) {
     fields.Get("BaseVolume", BaseVolume);
     fields.Get("pitch", pitch);
     fields.Get("spatialBlend", spatialBlend);
+    fields.Get("group", group);
     fields.Get("minDistance", minDistance);
     fields.Get("maxDistance", maxDistance);
     fields.Get("rolloffMode", rolloffMode);
@@ -27,6 +28,7 @@ std::shared_ptr<EffectSoundInstance> EffectSoundBank::Play(glm::vec3 position) {
         .SetMinDistance(minDistance)
         .SetMaxDistance(maxDistance)
         .SetRolloffMode(rolloffMode)
+        .SetGroup(group)
         .Play();
     return instance;
 }

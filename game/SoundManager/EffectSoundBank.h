@@ -16,9 +16,10 @@ class EffectSoundBank : public engine::Component {
   public:
     // 音效设置
     std::shared_ptr<engine::AudioClip> soundClip;
-    float BaseVolume = 1.0f;    // 0 to 1
-    float pitch = 1.0f;         // -3 to 3
-    float spatialBlend = 0.0f;  // 0 to 1
+    float BaseVolume = 1.0f;                                 // 0 to 1
+    float pitch = 1.0f;                                      // -3 to 3
+    float spatialBlend = 0.0f;                               // 0 to 1
+    engine::AudioGroup group = engine::AudioGroup::Effects;  // the volume control it answers to
     // 3D音效设置
     float minDistance = 1.0f;
     float maxDistance = 50.0f;

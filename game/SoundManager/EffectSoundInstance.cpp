@@ -177,6 +177,12 @@ EffectSoundInstance& EffectSoundInstance::SetRolloffMode(engine::AudioRolloffMod
     return *this;
 }
 
+EffectSoundInstance& EffectSoundInstance::SetGroup(engine::AudioGroup group) {
+    if (engine::AudioSource* source = Source())
+        source->group = group;
+    return *this;
+}
+
 // The fades run on the sound's own object, so they end with it; each takes one frame, whatever
 // the duration.
 EffectSoundInstance& EffectSoundInstance::FadeIn(float duration) {

@@ -46,6 +46,8 @@ class EffectSoundInstance : public std::enable_shared_from_this<EffectSoundInsta
     EffectSoundInstance& SetMinDistance(float distance);
     EffectSoundInstance& SetMaxDistance(float distance);
     EffectSoundInstance& SetRolloffMode(engine::AudioRolloffMode mode);
+    // Which of the player's volume controls it answers to.
+    EffectSoundInstance& SetGroup(engine::AudioGroup group);
     EffectSoundInstance& FadeIn(float duration);
     EffectSoundInstance& FadeOut(float duration, bool destroyAfterFade);
 

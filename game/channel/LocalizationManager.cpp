@@ -16,6 +16,7 @@ struct LocalizationSlot final : engine::Service {
 namespace {
 
 constexpr const char* kTablePath = "My/lang";
+constexpr std::string_view kNumberSlot = "{n}";
 
 std::vector<std::string_view> Split(std::string_view text, char separator) {
     std::vector<std::string_view> parts;
@@ -29,6 +30,42 @@ std::vector<std::string_view> Split(std::string_view text, char separator) {
         parts.push_back(text.substr(start, end - start));
         start = end + 1;
     }
+}
+
+struct NumberedText {
+    std::string pattern;               // the text with each run of digits as {n}
+    std::vector<std::string> numbers;  // the runs, in order
+};
+
+NumberedText TakeNumbers(std::string_view text) {
+    NumberedText numbered;
+    for (std::size_t i = 0; i < text.size();) {
+        if (text[i] < '0' || text[i] > '9') {
+            numbered.pattern += text[i++];
+            continue;
+        }
+        const std::size_t start = i;
+        while (i < text.size() && text[i] >= '0' && text[i] <= '9')
+            ++i;
+        numbered.numbers.emplace_back(text.substr(start, i - start));
+        numbered.pattern += kNumberSlot;
+    }
+    return numbered;
+}
+
+// Fills the slots in order; slots beyond the figures stay as written.
+std::string PutNumbers(std::string_view pattern, const std::vector<std::string>& numbers) {
+    std::string filled;
+    std::size_t next = 0;
+    for (std::size_t i = 0; i < pattern.size();) {
+        if (next < numbers.size() && pattern.substr(i).starts_with(kNumberSlot)) {
+            filled += numbers[next++];
+            i += kNumberSlot.size();
+        } else {
+            filled += pattern[i++];
+        }
+    }
+    return filled;
 }
 
 }  // namespace
@@ -128,6 +165,13 @@ std::string LocalizationManager::TranslateLine(std::string_view line) {
     const auto key = keyByChinese_.find(line);
     if (key != keyByChinese_.end())
         return dic2.find(key->second)->second;
+    // A text with figures in it ("回合数：3") reads the line written with {n} in their place.
+    const NumberedText numbered = TakeNumbers(line);
+    if (!numbered.numbers.empty()) {
+        const auto pattern = keyByChinese_.find(numbered.pattern);
+        if (pattern != keyByChinese_.end())
+            return PutNumbers(dic2.find(pattern->second)->second, numbered.numbers);
+    }
     if (reported_.emplace("text:" + std::string(line)).second)
         engine::Log::Warning(std::string("语言表 ") + kTablePath + " 没有“" + std::string(line) +
                              "”这一行，照原文显示");

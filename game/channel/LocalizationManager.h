@@ -10,7 +10,9 @@
 // that cannot be loaded leaves the table empty.
 //
 // Texts the game writes in Chinese (tips, pop-ups, notices) are looked up by their Chinese text:
-// the table's line whose Chinese column holds that text gives its English.
+// the table's line whose Chinese column holds that text gives its English. A text with figures
+// in it that has no line of its own reads the line written with "{n}" for each run of digits,
+// the figures put back in their order ("回合数：{n}" gives "回合数：3" its English).
 #include <cstdint>
 #include <map>
 #include <optional>

@@ -3,6 +3,7 @@
 #include "engine/Time.h"
 #include "engine/Transform.h"
 #include "engine/audio/Audio.h"
+#include "game/Feedback/MatchPace.h"
 #include "game/Scripts/RoundManager.h"
 #include "game/channel/Constant.h"
 
@@ -40,6 +41,7 @@ void VelUIMgr::Start() {
         // The load happens at the end of the frame, after the time scale is back to 1.
         engine::SceneManager::LoadScene("TitleScene");
         self->SettingPanelE(false);
+        engine::Time::SetTimeScale(1.0f);  // whatever the opponent's pace
     });
     rewardBtn->onClick.AddListener([] {
         const engine::Ref<RoundManager> rounds = RoundManager::Instance();
@@ -60,13 +62,13 @@ void VelUIMgr::SetRoundTipText(const std::string& text) {
 }
 
 void VelUIMgr::SettingPanelE(bool isO) {
-    engine::Time::SetTimeScale(isO ? 0.0f : 1.0f);
+    engine::Time::SetTimeScale(isO ? 0.0f : MatchPace::TimeScaleNow());
     PauseSounds(isO);
     settingPanel->SetActive(isO);
 }
 
 void VelUIMgr::GamePause(bool isPaused) {
-    engine::Time::SetTimeScale(isPaused ? 0.0f : 1.0f);
+    engine::Time::SetTimeScale(isPaused ? 0.0f : MatchPace::TimeScaleNow());
     PauseSounds(isPaused);
 }
 

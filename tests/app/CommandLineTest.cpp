@@ -35,6 +35,7 @@ void ExpectSame(const CommandLine& actual, const CommandLine& expected) {
     EXPECT_EQ(actual.channel, expected.channel);
     EXPECT_EQ(actual.rewards, expected.rewards);
     EXPECT_EQ(actual.debugKeys, expected.debugKeys);
+    EXPECT_EQ(actual.traceSounds, expected.traceSounds);
     EXPECT_EQ(actual.help, expected.help);
 }
 
@@ -73,6 +74,7 @@ TEST(CommandLineTest, GoodCommandLinesYieldTheirValues) {
              c.firstMatch = 1000000000000000;
          })},
         {{"--debug-keys"}, With([](CommandLine& c) { c.debugKeys = true; })},
+        {{"--trace-sounds"}, With([](CommandLine& c) { c.traceSounds = true; })},
         {{"--rewards", "--channel", "oppo"}, With([](CommandLine& c) {
              c.rewards = true;
              c.channel = "oppo";

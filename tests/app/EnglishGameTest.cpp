@@ -346,8 +346,11 @@ TEST(EnglishGame, ThePausePanelSwitchesTheLanguageAtOnceOnEveryChannel) {
                       english ? "Resume" : "继续游戏");
             EXPECT_EQ(run.Text("HUD", "RoundTipBar/RoundTipText"),
                       english ? "Open the candy boxes..." : "选择糖盒...");
-            for (const auto& shown : testsupport::TextsOnScreen())
-                EXPECT_EQ(HasChinese(shown.text), !english) << shown.path << ": " << shown.text;
+            for (const auto& shown : testsupport::TextsOnScreen()) {
+                if (testsupport::HasWords(shown.text)) {
+                    EXPECT_EQ(HasChinese(shown.text), !english) << shown.path << ": " << shown.text;
+                }
+            }
         }
         run.Tap("HUD", "SettingPanel/BackGameBtn");
         EXPECT_EQ(engine::Time::timeScale(), 1.0f);

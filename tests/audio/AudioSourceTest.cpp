@@ -197,6 +197,28 @@ TEST_F(AudioSourceModel, PlayingSourcesListsOnlyThoseThatSound) {
     EXPECT_EQ(PlayingNames(), (std::vector<std::string>{"Playing"}));
 }
 
+TEST_F(AudioSourceModel, EachGroupSoundsAtItsLevelAndMuteSilencesAll) {
+    AudioSource& effect = MakeSource(5.0f);
+    AudioSource& music = MakeSource(5.0f);
+    music.group = engine::AudioGroup::Music;
+    effect.SetVolume(0.5f);
+    engine::AudioService& audio = *runtime.FindService<engine::AudioService>();
+    EXPECT_FLOAT_EQ(audio.GainOf(effect), 0.5f) << "full levels at first";
+    EXPECT_FLOAT_EQ(audio.GainOf(music), 1.0f);
+
+    engine::Audio::SetLevels({.effects = 0.4f, .music = 1.7f});
+    EXPECT_FLOAT_EQ(audio.GainOf(effect), 0.2f);
+    EXPECT_FLOAT_EQ(audio.GainOf(music), 1.0f) << "a level is kept within 0..1";
+    EXPECT_FLOAT_EQ(engine::Audio::Levels().music, 1.0f);
+
+    engine::Audio::SetLevels({.effects = 0.4f, .music = 0.3f, .muted = true});
+    EXPECT_EQ(audio.GainOf(effect), 0.0f);
+    EXPECT_EQ(audio.GainOf(music), 0.0f);
+    music.Play();
+    runtime.Step();
+    EXPECT_TRUE(music.isPlaying()) << "muted sources go on playing, unheard";
+}
+
 TEST_F(AudioSourceModel, AuthoredSourcesPlayOnAwake) {
     ASSERT_TRUE(runtime.Boot("Jukebox"));
     auto source = [&](const char* name) {

@@ -112,6 +112,26 @@ TEST_F(CameraBrainTest, SwitchingMidBlendStartsFromWhereTheCameraIs) {
     ExpectPose(*camera, item);
 }
 
+TEST_F(CameraBrainTest, AShakeMovesTheShownPoseOnlyAndABlendStartsFromTheSteadyOne) {
+    TwoViews();
+    runtime.Step();
+    const glm::vec3 shake(0.02f, -0.01f, 0.0f);
+    brain->SetShakeOffset(shake);
+    runtime.Step();
+    EXPECT_NEAR(glm::length(camera->transform().position() - table->transform().position() - shake),
+                0.0f, 1e-5f);
+
+    enemy->SetPriority(20);
+    brain->SetShakeOffset(glm::vec3(0.0f));
+    runtime.Step();
+    EXPECT_NEAR(glm::length(camera->transform().position() - table->transform().position()), 0.0f,
+                1e-5f)
+        << "the blend begins where the steady camera stood";
+    runtime.RunFor(0.5);
+    runtime.Step();
+    ExpectPose(*camera, *enemy);
+}
+
 TEST_F(CameraBrainTest, TimeScaleZeroFreezesTheBlend) {
     TwoViews();
     runtime.Step();

@@ -50,13 +50,40 @@ std::vector<float> Play(AudioMixer& mixer, int frames) {
 TEST(AudioMixer, PlaysOnFromWhereItIsAndLoopsRound) {
     AudioMixer mixer;
     mixer.Submit({VoiceOf(Ramp(100), 0.0f, true)});
-    Play(mixer, 64);  // the first buffer fades in
+    Play(mixer, 64);  // the voice opens
     mixer.Submit({VoiceOf(Ramp(100), 64.0f / AudioMixer::kRate, true)});
     const auto next = Play(mixer, 64);
     EXPECT_NEAR(next[0], 64.0f, 0.01f);
     EXPECT_NEAR(next[35], 99.0f, 0.01f);
     EXPECT_NEAR(next[36], 0.0f, 0.01f);  // round to the start
     EXPECT_NEAR(next[63], 27.0f, 0.01f);
+}
+
+// A tap's attack is in its first milliseconds: a new voice opens in 1 ms, not over a buffer.
+TEST(AudioMixer, ANewVoiceOpensQuicklyAndWithoutAJump) {
+    auto clip = std::make_shared<PcmClip>();
+    clip->rate = AudioMixer::kRate;
+    clip->samples.assign(4096, 1000);
+    AudioMixer mixer;
+    mixer.Submit({VoiceOf(clip, 0.0f, false)});
+    const auto start = Play(mixer, 1024);
+    EXPECT_LT(start[0], 1000.0f / 40.0f) << "no jump: a step of a 48-frame opening";
+    EXPECT_LT(start[0], start[30]);
+    EXPECT_NEAR(start[60], 1000.0f, 0.5f) << "open after 1 ms";
+    EXPECT_NEAR(start[1000], 1000.0f, 0.5f);
+}
+
+// Two game frames can pass between one buffer and the next: a sound the mixer first hears 15 ms
+// after its start still plays its first frames, where a tap is loudest.
+TEST(AudioMixer, ASoundFirstHeardJustAfterItsStartPlaysFromItsFirstFrame) {
+    AudioMixer mixer;
+    mixer.Submit({VoiceOf(Ramp(2000), 0.015f, false)});
+    const auto start = Play(mixer, 100);
+    EXPECT_NEAR(start[80], 80.0f, 0.01f);
+    // Heard first well into it (a sound kept across a load, say): it plays on from there.
+    AudioMixer later;
+    later.Submit({VoiceOf(Ramp(30000), 0.5f, false)});
+    EXPECT_NEAR(Play(later, 100)[80], 24080.0f, 0.5f);
 }
 
 TEST(AudioMixer, AClipThatEndedStaysSilentUntilStartedAgain) {

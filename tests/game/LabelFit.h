@@ -2,7 +2,7 @@
 // Whether a text fits where the desktop draws it: measured with the desktop's font, broken into
 // lines as the desktop breaks them, placed as the desktop places them. A text fits when no word
 // is cut, its lines fit in its rectangle's height, and it keeps a quarter of its size clear of
-// every picture (an icon or a badge) other than its own background.
+// every picture (an icon or a badge) other than a backdrop it lies wholly on.
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
@@ -54,6 +54,12 @@ class FontMetrics {
 
 inline bool Overlap(const engine::UiRectangle& a, const engine::UiRectangle& b) {
     return a.min.x < b.max().x && b.min.x < a.max().x && a.min.y < b.max().y && b.min.y < a.max().y;
+}
+
+// The picture holds the whole text: a backdrop (a window, a full-screen glow), not a neighbour.
+inline bool Holds(const engine::UiRectangle& outer, const engine::UiRectangle& inner) {
+    return outer.min.x <= inner.min.x && outer.min.y <= inner.min.y &&
+           inner.max().x <= outer.max().x && inner.max().y <= outer.max().y;
 }
 
 inline bool IsAncestorOf(const engine::GameObject& maybe, const engine::GameObject& object) {
@@ -114,7 +120,7 @@ inline std::string FitFault(const ShownText& shown, const FontMetrics& font,
             if (!image || !image->activeSprite() || image->color.a <= 0.0f ||
                 IsAncestorOf(image->gameObject(), widget.gameObject()))
                 continue;
-            if (Overlap(drawn, image->ScreenRect()))
+            if (Overlap(drawn, image->ScreenRect()) && !Holds(image->ScreenRect(), drawn))
                 return "runs into the picture " + PathOf(image->gameObject());
         }
     }

@@ -227,3 +227,29 @@ TEST(LocalizationWidgets, PicturesFollowChineseAndEnglishOnly) {
 }
 
 }  // namespace
+
+TEST(LocalizationTexts, FiguresInAWrittenTextReadTheLineWithSlotsForThem) {
+    LanguageWorld world;
+    LocalizationManager& manager = world.Manager();
+    manager.LoadTable(
+        "rounds=回合数：{n}=Rounds played: {n}\n"
+        "score=你 {n} 比 {n} 对手=You {n} to {n} the opponent\n"
+        "fixed=降2格=Down by two");
+    manager.setLang(LocalizationManager::english);
+    struct Case {
+        const char* written;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"回合数：12", "Rounds played: 12"},
+        {"你 3 比 0 对手", "You 3 to 0 the opponent"},
+        {"降2格", "Down by two"},  // a line of its own wins over the slots
+        {"回合数：7\n降2格", "Rounds played: 7\nDown by two"},  // line by line
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(manager.Translate(c.written), c.shown) << c.written;
+    EXPECT_EQ(manager.Translate("降3格"), "降3格") << "no slotted line: it stays as written";
+    EXPECT_EQ(world.WarningsContaining("降3格"), 1u);
+    manager.setLang(LocalizationManager::chinese);
+    EXPECT_EQ(manager.Translate("回合数：12"), "回合数：12");
+}

@@ -1,6 +1,7 @@
 #pragma once
 // What a player reads: the texts of every drawn text widget, with where they sit, and whether
 // a text holds a Chinese character.
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -22,6 +23,13 @@ inline bool HasChinese(std::string_view text) {
             return true;
     }
     return false;
+}
+
+// Figures and signs ("100%", "+") read the same in both languages.
+inline bool HasWords(std::string_view text) {
+    return HasChinese(text) || std::any_of(text.begin(), text.end(), [](char c) {
+               return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+           });
 }
 
 // "HUD/PopUpPanel/PrimaryText".

@@ -154,7 +154,7 @@ TEST_F(ShellFlow, TheLabelsFollowTheStoredLanguageInEveryScene) {
     EXPECT_EQ(Faults(), "");
 }
 
-TEST_F(ShellFlow, BothDroneLayersStartWithTheMatch) {
+TEST_F(ShellFlow, TheAmbienceAndBothDroneLayersStartWithTheMatch) {
     runtime.Step();
     Tap("StartBtn");
     ASSERT_TRUE(RunUntilScene("MainScene", 1.0));
@@ -162,16 +162,20 @@ TEST_F(ShellFlow, BothDroneLayersStartWithTheMatch) {
     const auto music = MusicManager::Instance();
     ASSERT_TRUE(music->RisingDroneSoundInstance());
     ASSERT_TRUE(music->RisingDroneSoundLayer2Instance());
-    std::vector<std::string> sounding;
-    for (const auto& source : engine::Audio::PlayingSources())
-        sounding.push_back(source->gameObject().name());
-    EXPECT_EQ(sounding, (std::vector<std::string>{"SoundEffect_RisingDrone",
-                                                  "SoundEffect_RisingDroneLayer2"}));
+    const auto sounding = [] {
+        std::vector<std::string> names;
+        for (const auto& source : engine::Audio::PlayingSources())
+            names.push_back(source->gameObject().name());
+        return names;
+    };
+    EXPECT_EQ(sounding(),
+              (std::vector<std::string>{"SoundEffect_Ambience", "SoundEffect_RisingDrone",
+                                        "SoundEffect_RisingDroneLayer2"}));
 
-    // They end with the match scene.
+    // They end with the match scene; the end screen has its sting.
     LosePlayerHealth();
     ASSERT_TRUE(RunUntilScene("EndScene", 10.0));
-    EXPECT_TRUE(engine::Audio::PlayingSources().empty());
+    EXPECT_EQ(sounding(), (std::vector<std::string>{"SoundEffect_Loss"}));
 }
 
 // Sounds ignore the time scale, so the pause holds the match's sounds itself: the drones fall
@@ -183,7 +187,7 @@ TEST_F(ShellFlow, ThePauseHoldsTheMatchsSounds) {
     runtime.RunFor(1.0);
     const auto music = MusicManager::Instance();
     const auto drone = music->RisingDroneSoundInstance()->audioSource();
-    ASSERT_EQ(engine::Audio::PlayingSources().size(), 2u);
+    ASSERT_EQ(engine::Audio::PlayingSources().size(), 3u) << "the ambience and the two drones";
 
     Tap("SettingBtn", "HUD");
     const float heldAt = drone->time();
@@ -195,7 +199,7 @@ TEST_F(ShellFlow, ThePauseHoldsTheMatchsSounds) {
 
     Tap("SettingPanel/BackGameBtn", "HUD");
     runtime.RunFrames(30);
-    EXPECT_EQ(engine::Audio::PlayingSources().size(), 2u);
+    EXPECT_EQ(engine::Audio::PlayingSources().size(), 3u);
     EXPECT_GT(drone->time(), heldAt);
     EXPECT_EQ(Faults(), "");
 }

@@ -34,6 +34,8 @@ constexpr float kSpotShadowAngle = 100.0f;
 // Moving casters draw the shadow map again at most every fourth frame: a quarter of the cost
 // while candies roll, a lag of three frames (50 ms) a rolling candy's shadow hardly shows.
 constexpr std::uint64_t kShadowFrames = 4;
+// A caster that has not moved for this many frames (a third of a second) joins the still ones.
+constexpr std::uint64_t kStillFrames = 20;
 // Objects at least this big (half size) are taken for the room around the scene, walls and
 // floors: they receive shadows but cast none, and draw after everything they enclose.
 constexpr float kEnclosingExtent = 2.0f;
@@ -74,6 +76,30 @@ void DrawRange(std::uint32_t firstIndex, std::uint32_t indexCount) {
                                                  sizeof(std::uint32_t)));
 }
 
+// A depth texture the lit pass can compare against, and the framebuffer that draws into it.
+bool MakeDepthTarget(GLuint& texture, GLuint& framebuffer) {
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    // 16 bits span the light's few metres to a tenth of a millimetre, at half the memory.
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, kShadowSize, kShadowSize, 0,
+                 GL_DEPTH_COMPONENT, GL_UNSIGNED_SHORT, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    glGenFramebuffers(1, &framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, texture, 0);
+    const GLenum none = GL_NONE;
+    glDrawBuffers(1, &none);
+    glReadBuffer(GL_NONE);
+    const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    return complete;
+}
+
 }  // namespace
 
 int MaterialSlotOfPart(int part, int slotCount) {
@@ -87,6 +113,10 @@ SceneRenderer::~SceneRenderer() {
         glDeleteFramebuffers(1, &shadowFramebuffer_);
     if (shadowTexture_)
         glDeleteTextures(1, &shadowTexture_);
+    if (staticFramebuffer_)
+        glDeleteFramebuffers(1, &staticFramebuffer_);
+    if (staticTexture_)
+        glDeleteTextures(1, &staticTexture_);
 }
 
 bool SceneRenderer::Init(std::string& error) {
@@ -107,30 +137,11 @@ bool SceneRenderer::Init(std::string& error) {
         return false;
     }
 
-    glGenTextures(1, &shadowTexture_);
-    glBindTexture(GL_TEXTURE_2D, shadowTexture_);
-    // 16 bits span the light's few metres to a tenth of a millimetre, at half the memory.
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, kShadowSize, kShadowSize, 0,
-                 GL_DEPTH_COMPONENT, GL_UNSIGNED_SHORT, nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
-    glGenFramebuffers(1, &shadowFramebuffer_);
-    glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer_);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTexture_, 0);
-    const GLenum none = GL_NONE;
-    glDrawBuffers(1, &none);
-    glReadBuffer(GL_NONE);
-    const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    if (!complete) {
+    if (!MakeDepthTarget(shadowTexture_, shadowFramebuffer_) ||
+        !MakeDepthTarget(staticTexture_, staticFramebuffer_)) {
         error = "the shadow map's framebuffer is incomplete";
         return false;
     }
-
     return true;
 }
 
@@ -330,61 +341,149 @@ glm::mat4 SceneRenderer::FitLight() const {
     return glm::ortho(-radius, radius, -radius, radius, radius, radius * 5.0f) * view;
 }
 
-SceneRenderer::ShadowState SceneRenderer::Shadows() const {
-    ShadowState state;
-    state.casters.reserve(items_.size() * 2);
-    state.values.reserve(items_.size() * 12 + 9);
-    state.tolerances.reserve(state.values.capacity());
+std::vector<SceneRenderer::CasterPose> SceneRenderer::CasterPoses() const {
+    std::vector<CasterPose> poses;
     // A millimetre of movement or a 1/200 turn or stretch shows; a bone's under a degree or
     // half a centimetre does not, so a patient's breathing draws the shadows again only now
     // and then.
-    const auto add = [&state](const glm::mat4& m, float turn, float move) {
+    const auto add = [](CasterPose& pose, const glm::mat4& m, float turn, float move) {
         for (int column = 0; column < 4; ++column) {
             for (int row = 0; row < 3; ++row) {
-                state.values.push_back(m[column][row]);
-                state.tolerances.push_back(column == 3 ? move : turn);
+                pose.values.push_back(m[column][row]);
+                pose.tolerances.push_back(column == 3 ? move : turn);
             }
         }
     };
-    const Lighting& l = lighting_;
-    for (const glm::vec3 v : {l.position, l.spotDirection, l.toLight}) {
-        for (int i = 0; i < 3; ++i) {
-            state.values.push_back(v[i]);
-            state.tolerances.push_back(0.001f);
-        }
-    }
+    const Renderer* last = nullptr;
     for (const Item& item : items_) {
-        if (item.transparent || item.enclosing)
+        if (item.transparent || item.enclosing || item.renderer == last)
             continue;
-        state.casters.push_back(reinterpret_cast<std::intptr_t>(item.mesh.get()));
-        state.casters.push_back(item.firstIndex);
-        if (item.skin >= 0) {
+        last = item.renderer;
+        CasterPose& pose = poses.emplace_back();
+        pose.key = {item.renderer, item.mesh.get()};
+        pose.skinned = item.skin >= 0;
+        if (pose.skinned) {
             for (const glm::mat4& bone : skins_[static_cast<std::size_t>(item.skin)])
-                add(bone, 0.015f, 0.005f);
+                add(pose, bone, 0.015f, 0.005f);
         } else {
-            add(item.model, 0.005f, 0.001f);
+            add(pose, item.model, 0.005f, 0.001f);
         }
     }
-    return state;
+    return poses;
 }
 
-bool SceneRenderer::ShadowState::Shows(const ShadowState& now) const {
-    if (casters != now.casters || values.size() != now.values.size())
+bool SceneRenderer::CasterPose::Near(const std::vector<float>& drawn) const {
+    if (drawn.size() != values.size())
         return false;
     for (std::size_t i = 0; i < values.size(); ++i) {
-        if (std::abs(values[i] - now.values[i]) > now.tolerances[i])
+        if (std::abs(values[i] - drawn[i]) > tolerances[i])
             return false;
     }
     return true;
 }
 
-void SceneRenderer::DrawShadows(const glm::mat4& lightViewProjection) {
-    glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer_);
+void SceneRenderer::UpdateShadows() {
+    const std::vector<CasterPose> poses = CasterPoses();
+    // Which casters have held still: each one's place is kept from when it last moved.
+    std::map<CasterKey, Stillness> stillness;
+    for (const CasterPose& pose : poses) {
+        auto found = stillness_.find(pose.key);
+        if (found != stillness_.end() && pose.Near(found->second.values))
+            stillness.emplace(pose.key, std::move(found->second));
+        else
+            stillness.emplace(pose.key, Stillness{pose.values, frame_});
+    }
+    stillness_ = std::move(stillness);
+    const bool due = !shadowsDrawn_ || frame_ >= shadowFrame_ + kShadowFrames;
+    if (!due)
+        return;
+    const auto still = [this](const CasterPose& pose) {
+        return frame_ >= stillness_.at(pose.key).since + kStillFrames;
+    };
+
+    // The still casters' map holds while the light stays and none of them moved or went.
+    const glm::mat4 light = FitLight();
+    std::size_t kept = 0;
+    bool staticHolds = shadowsDrawn_ && light == staticLight_;
+    bool othersStill = true, othersRigid = false;
+    for (const CasterPose& pose : poses) {
+        const auto drawn = staticDrawn_.find(pose.key);
+        if (drawn != staticDrawn_.end()) {
+            staticHolds = staticHolds && pose.Near(drawn->second);
+            ++kept;
+        } else {
+            othersStill = othersStill && still(pose);
+            othersRigid = othersRigid || !pose.skinned;
+        }
+    }
+    staticHolds = staticHolds && kept == staticDrawn_.size();
+    // Once everything has come to rest, the rigid ones that moved join the still ones again; a
+    // patient's breathing alone is cheaper drawn over the copy.
+    const bool redrawStatic = !staticHolds || (othersStill && othersRigid);
+
+    std::set<CasterKey> moving;
+    if (redrawStatic) {
+        staticDrawn_.clear();
+        std::set<CasterKey> keys;
+        for (const CasterPose& pose : poses) {
+            if (still(pose)) {
+                staticDrawn_.emplace(pose.key, pose.values);
+                keys.insert(pose.key);
+            }
+        }
+        staticLight_ = light;
+        lightViewProjection_ = light;
+        DrawShadows(staticFramebuffer_, true, keys);
+    }
+    bool movingHolds = !redrawStatic;
+    std::size_t movingCount = 0;
+    for (const CasterPose& pose : poses) {
+        if (staticDrawn_.count(pose.key))
+            continue;
+        moving.insert(pose.key);
+        ++movingCount;
+        const auto drawn = movingDrawn_.find(pose.key);
+        movingHolds = movingHolds && drawn != movingDrawn_.end() && pose.Near(drawn->second);
+    }
+    movingHolds = movingHolds && movingCount == movingDrawn_.size();
+    shadowsDrawn_ = true;
+    if (redrawStatic || !movingHolds)
+        shadowFrame_ = frame_;
+    if (movingHolds)
+        return;
+    movingDrawn_.clear();
+    for (const CasterPose& pose : poses) {
+        if (moving.count(pose.key))
+            movingDrawn_.emplace(pose.key, pose.values);
+    }
+    if (moving.empty()) {
+        shownShadows_ = staticTexture_;
+        return;
+    }
+    // The moving ones over a copy of the still ones' map.
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, staticFramebuffer_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, shadowFramebuffer_);
+    glBlitFramebuffer(0, 0, kShadowSize, kShadowSize, 0, 0, kShadowSize, kShadowSize,
+                      GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    DrawShadows(shadowFramebuffer_, false, moving);
+    shownShadows_ = shadowTexture_;
+}
+
+void SceneRenderer::DrawShadows(GLuint framebuffer, bool clear,
+                                const std::set<CasterKey>& casters) {
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
     glViewport(0, 0, kShadowSize, kShadowSize);
-    glClear(GL_DEPTH_BUFFER_BIT);
+    if (clear)
+        glClear(GL_DEPTH_BUFFER_BIT);
+    if (casters.empty()) {
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        return;
+    }
     for (const ShadowProgram& shadow : shadowPrograms_) {
         glUseProgram(shadow.program.id());
-        glUniformMatrix4fv(shadow.viewProjection, 1, GL_FALSE, glm::value_ptr(lightViewProjection));
+        glUniformMatrix4fv(shadow.viewProjection, 1, GL_FALSE,
+                           glm::value_ptr(lightViewProjection_));
     }
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1.5f, 2.0f);
@@ -396,7 +495,8 @@ void SceneRenderer::DrawShadows(const glm::mat4& lightViewProjection) {
     GLuint current = 0;
     for (std::size_t i = 0; i < items_.size(); ++i) {
         const Item& item = items_[i];
-        if (item.transparent || item.enclosing)
+        if (item.transparent || item.enclosing ||
+            !casters.count(CasterKey{item.renderer, item.mesh.get()}))
             continue;
         // A renderer's casting parts that follow each other in its indices are one draw.
         std::uint32_t indexCount = item.indexCount;
@@ -521,22 +621,14 @@ void SceneRenderer::Draw(const RenderService* scene, const Camera* camera, glm::
     glDepthFunc(GL_LEQUAL);
     glDisable(GL_BLEND);
     // The shadow map is drawn again only when a caster moved or changed shape enough to show.
-    ShadowState casters = Shadows();
-    const bool due = !shadowsDrawn_ || frame_ >= shadowFrame_ + kShadowFrames;
-    if (due && !shadowsShown_.Shows(casters)) {
-        shadowsDrawn_ = true;
-        shadowFrame_ = frame_;
-        shadowsShown_ = std::move(casters);
-        lightViewProjection_ = FitLight();
-        DrawShadows(lightViewProjection_);
-    }
+    UpdateShadows();
 
     glViewport(0, 0, viewport.x, viewport.y);
     ++frame_;
     viewProjection_ = viewProjection;
     cameraPosition_ = cameraPosition;
     glActiveTexture(GL_TEXTURE1);
-    glBindTexture(GL_TEXTURE_2D, shadowTexture_);
+    glBindTexture(GL_TEXTURE_2D, shownShadows_);
 
     // Meshes are wound clockwise seen from outside (see engine/render/Mesh.h).
     glEnable(GL_CULL_FACE);

@@ -8,8 +8,11 @@
 // read each draw, so whatever the game changes shows the same frame. Each part of a mesh is
 // drawn with its own material slot (see MaterialSlotOfPart).
 #include <cstdint>
+#include <map>
 #include <memory>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -82,16 +85,21 @@ class SceneRenderer {
     };
     void Collect(const RenderService& scene, glm::vec3 viewForward, glm::vec3 cameraPosition);
     glm::mat4 FitLight() const;
-    // The casters as the shadow map was last drawn with them: which parts, and where.
-    struct ShadowState {
-        std::vector<std::intptr_t> casters;  // mesh and first index of each casting part
-        std::vector<float> values;           // the lights' and the casters' placements
-        std::vector<float> tolerances;       // how far each value may move unseen
-        // Whether shadows drawn for this state still show `now` well enough.
-        bool Shows(const ShadowState& now) const;
+    // Where one casting renderer is: its placement or its bones, and how far each value may
+    // move unseen.
+    struct CasterPose {
+        std::pair<const void*, const void*> key;  // renderer and mesh
+        bool skinned = false;
+        std::vector<float> values;
+        std::vector<float> tolerances;
+        bool Near(const std::vector<float>& drawn) const;
     };
-    ShadowState Shadows() const;
-    void DrawShadows(const glm::mat4& lightViewProjection);
+    std::vector<CasterPose> CasterPoses() const;
+    using CasterKey = std::pair<const void*, const void*>;
+    // The casters that have held still for a while go into a map of their own, drawn again only
+    // when one of them moves or goes; the others are drawn over a copy of it.
+    void UpdateShadows();
+    void DrawShadows(GLuint framebuffer, bool clear, const std::set<CasterKey>& casters);
     void DrawLit(const Item& item, GpuTextures& textures);
 
     struct ShadowProgram {
@@ -132,7 +140,17 @@ class SceneRenderer {
     glm::mat4 viewProjection_{1.0f};
     glm::mat4 lightViewProjection_{1.0f};
     glm::vec3 cameraPosition_{0.0f};
-    ShadowState shadowsShown_;
+    struct Stillness {
+        std::vector<float> values;  // where it was when it last moved
+        std::uint64_t since = 0;    // the frame it last moved in
+    };
+    std::map<CasterKey, Stillness> stillness_;
+    std::map<CasterKey, std::vector<float>> staticDrawn_;  // the still casters' map, as drawn
+    std::map<CasterKey, std::vector<float>> movingDrawn_;  // the others, as drawn over a copy
+    glm::mat4 staticLight_{0.0f};
+    GLuint staticTexture_ = 0;
+    GLuint staticFramebuffer_ = 0;
+    GLuint shownShadows_ = 0;        // the map the lit pass reads: the still ones' or the whole
     std::uint64_t shadowFrame_ = 0;  // the frame the shadow map was last drawn in
     bool shadowsDrawn_ = false;
 };

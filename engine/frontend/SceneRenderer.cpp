@@ -34,6 +34,7 @@ constexpr float kSpotShadowAngle = 100.0f;
 // Moving casters draw the shadow map again at most every fourth frame: a quarter of the cost
 // while candies roll, a lag of three frames (50 ms) a rolling candy's shadow hardly shows.
 constexpr std::uint64_t kShadowFrames = 4;
+constexpr std::uint64_t kBodyShadowFrames = 8;
 // A caster that has not moved for this many frames (a third of a second) joins the still ones.
 constexpr std::uint64_t kStillFrames = 20;
 // Objects at least this big (half size) are taken for the room around the scene, walls and
@@ -397,29 +398,30 @@ void SceneRenderer::UpdateShadows() {
     const bool due = !shadowsDrawn_ || frame_ >= shadowFrame_ + kShadowFrames;
     if (!due)
         return;
+    // The patients' bones never rest for long (they breathe and look about): they are drawn
+    // over the copy.
     const auto still = [this](const CasterPose& pose) {
-        return frame_ >= stillness_.at(pose.key).since + kStillFrames;
+        return !pose.skinned && frame_ >= stillness_.at(pose.key).since + kStillFrames;
     };
 
     // The still casters' map holds while the light stays and none of them moved or went.
     const glm::mat4 light = FitLight();
     std::size_t kept = 0;
     bool staticHolds = shadowsDrawn_ && light == staticLight_;
-    bool othersStill = true, othersRigid = false;
+    bool joining = false;
     for (const CasterPose& pose : poses) {
         const auto drawn = staticDrawn_.find(pose.key);
         if (drawn != staticDrawn_.end()) {
             staticHolds = staticHolds && pose.Near(drawn->second);
             ++kept;
         } else {
-            othersStill = othersStill && still(pose);
-            othersRigid = othersRigid || !pose.skinned;
+            joining = joining || still(pose);
         }
     }
     staticHolds = staticHolds && kept == staticDrawn_.size();
-    // Once everything has come to rest, the rigid ones that moved join the still ones again; a
-    // patient's breathing alone is cheaper drawn over the copy.
-    const bool redrawStatic = !staticHolds || (othersStill && othersRigid);
+    // A caster that came to rest joins the still ones: drawn once more in full, then never
+    // while the others move.
+    const bool redrawStatic = !staticHolds || joining;
 
     std::set<CasterKey> moving;
     if (redrawStatic) {
@@ -435,7 +437,7 @@ void SceneRenderer::UpdateShadows() {
         lightViewProjection_ = light;
         DrawShadows(staticFramebuffer_, true, keys);
     }
-    bool movingHolds = !redrawStatic;
+    bool movingHolds = !redrawStatic, rigidHolds = !redrawStatic;
     std::size_t movingCount = 0;
     for (const CasterPose& pose : poses) {
         if (staticDrawn_.count(pose.key))
@@ -443,10 +445,16 @@ void SceneRenderer::UpdateShadows() {
         moving.insert(pose.key);
         ++movingCount;
         const auto drawn = movingDrawn_.find(pose.key);
-        movingHolds = movingHolds && drawn != movingDrawn_.end() && pose.Near(drawn->second);
+        const bool holds = drawn != movingDrawn_.end() && pose.Near(drawn->second);
+        movingHolds = movingHolds && holds;
+        rigidHolds = rigidHolds && (holds || (pose.skinned && drawn != movingDrawn_.end()));
     }
     movingHolds = movingHolds && movingCount == movingDrawn_.size();
+    rigidHolds = rigidHolds && movingCount == movingDrawn_.size();
     shadowsDrawn_ = true;
+    // A patient idling alone moves its shadows slowly: they follow at half the pace.
+    if (!movingHolds && rigidHolds && frame_ < shadowFrame_ + kBodyShadowFrames)
+        return;
     if (redrawStatic || !movingHolds)
         shadowFrame_ = frame_;
     if (movingHolds)

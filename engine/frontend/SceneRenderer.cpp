@@ -297,8 +297,13 @@ void SceneRenderer::Collect(const RenderService& scene, glm::vec3 viewForward,
                 slot < 0 ? nullptr : slots[static_cast<std::size_t>(slot)].get();
             if (!material || range.indexCount == 0)
                 continue;
+            // A skinned part's box follows the bones it leans on: the gown of a player seen
+            // as forearms is out of the view even where the hands are in it.
             const MeshBounds bounds =
-                partCount > 1 && skin < 0 ? WorldBounds(range.bounds, model) : whole;
+                partCount == 1 ? whole
+                : skin < 0     ? WorldBounds(range.bounds, model)
+                               : SkinnedMeshRenderer::SkinnedBounds(
+                                     range.jointBounds, skins_[static_cast<std::size_t>(skin)], whole);
             items_.push_back({renderer, mesh, range.firstIndex, range.indexCount, material, model,
                               normalMatrix, bounds,
                               glm::dot(bounds.center - cameraPosition, viewForward),

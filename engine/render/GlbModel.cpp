@@ -258,6 +258,8 @@ ModelMesh ReadMesh(const tinygltf::Model& model, const tinygltf::Mesh& source,
     for (std::size_t p = 0; p < source.primitives.size(); ++p) {
         const tinygltf::Primitive& primitive = source.primitives[p];
         const std::string what = "mesh '" + name + "' primitive " + std::to_string(p);
+        std::vector<MeshBounds> partJoints;
+        std::vector<bool> partJointSeen;
         if (primitive.mode != TINYGLTF_MODE_TRIANGLES && primitive.mode != -1)
             Fail(what + ": only triangles are drawn");
         AccessorView positions, normals, uvs, colors, joints, weights;
@@ -359,6 +361,13 @@ ModelMesh ReadMesh(const tinygltf::Model& model, const tinygltf::Mesh& source,
                 bool seen = jointSeen[slot];
                 Extend(mesh->jointBounds[slot], seen, position);
                 jointSeen[slot] = true;
+                if (partJoints.size() <= slot) {
+                    partJoints.resize(slot + 1);
+                    partJointSeen.resize(slot + 1, false);
+                }
+                seen = partJointSeen[slot];
+                Extend(partJoints[slot], seen, position);
+                partJointSeen[slot] = true;
             }
         }
 
@@ -412,6 +421,7 @@ ModelMesh ReadMesh(const tinygltf::Model& model, const tinygltf::Mesh& source,
                             glm::normalize(n);
             }
         }
+        part.jointBounds = std::move(partJoints);
         mesh->parts.push_back(part);
         out.materials.push_back(MaterialOf(model, primitive.material, storePath, store, materials));
     }

@@ -92,6 +92,8 @@ struct Mesh {
         std::uint32_t firstIndex = 0;
         std::uint32_t indexCount = 0;
         MeshBounds bounds;
+        // A skinned part's own boxes per bone slot, as the mesh's jointBounds.
+        std::vector<MeshBounds> jointBounds;
     };
 
     std::string key;

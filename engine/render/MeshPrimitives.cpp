@@ -296,7 +296,7 @@ Mesh BuildMesh(const MeshSpec& spec) {
         Quad(builder, glm::vec2(spec.size));
     }
     mesh.bounds = BoundsOf(mesh.vertices);
-    mesh.parts.push_back({0, static_cast<std::uint32_t>(mesh.indices.size()), mesh.bounds});
+    mesh.parts.push_back({0, static_cast<std::uint32_t>(mesh.indices.size()), mesh.bounds, {}});
     return mesh;
 }
 

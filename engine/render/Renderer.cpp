@@ -108,9 +108,15 @@ MeshBounds SkinnedMeshRenderer::SkinnedBounds(const std::vector<glm::mat4>& skin
     const auto shape = mesh();
     if (!shape || skin.empty())
         return bounds();
+    return SkinnedBounds(shape->jointBounds, skin, bounds());
+}
+
+MeshBounds SkinnedMeshRenderer::SkinnedBounds(const std::vector<MeshBounds>& jointBounds,
+                                              const std::vector<glm::mat4>& skin,
+                                              const MeshBounds& fallback) {
     glm::vec3 low(1e30f), high(-1e30f);
-    for (std::size_t slot = 0; slot < shape->jointBounds.size() && slot < skin.size(); ++slot) {
-        const MeshBounds& local = shape->jointBounds[slot];
+    for (std::size_t slot = 0; slot < jointBounds.size() && slot < skin.size(); ++slot) {
+        const MeshBounds& local = jointBounds[slot];
         if (local.extents == glm::vec3(0.0f) && local.center == glm::vec3(0.0f))
             continue;
         for (int corner = 0; corner < 8; ++corner) {
@@ -123,7 +129,7 @@ MeshBounds SkinnedMeshRenderer::SkinnedBounds(const std::vector<glm::mat4>& skin
         }
     }
     if (low.x > high.x)
-        return bounds();
+        return fallback;
     return MeshBounds::FromMinMax(low, high);
 }
 

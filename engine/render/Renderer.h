@@ -86,6 +86,9 @@ class SkinnedMeshRenderer final : public Renderer {
     bool SkinMatrices(std::vector<glm::mat4>& out) const;
     // The world box around the skinned mesh as its bones stand; the plain box without a skin.
     MeshBounds SkinnedBounds(const std::vector<glm::mat4>& skin) const;
+    // The same for boxes per bone slot (a mesh's or a part's); `fallback` when none are there.
+    static MeshBounds SkinnedBounds(const std::vector<MeshBounds>& jointBounds,
+                                    const std::vector<glm::mat4>& skin, const MeshBounds& fallback);
 
   private:
     bool FindBones() const;

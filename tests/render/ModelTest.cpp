@@ -145,6 +145,19 @@ TEST_F(ModelFiles, ASkinnedBodyFollowsItsBones) {
     EXPECT_TRUE(Near(glm::vec3(skin[0][3]), {0, 0, 0}));
     // Vertices 1 and 3 follow the hinge: the box reaches half a unit further along z.
     EXPECT_NEAR(body->SkinnedBounds(skin).max().z, 0.5f, 1e-4f);
+    // A part's own boxes per bone follow the same bones (a part is culled by them); a part
+    // without any keeps the box it is given.
+    // (Both parts hold the same four vertices.)
+    const engine::MeshBounds given{{7, 7, 7}, {1, 1, 1}};
+    ASSERT_EQ(body->mesh()->parts.size(), 2u);
+    for (const auto& part : body->mesh()->parts) {
+        EXPECT_EQ(part.jointBounds.size(), 2u);
+        EXPECT_NEAR(
+            engine::SkinnedMeshRenderer::SkinnedBounds(part.jointBounds, skin, given).max().z, 0.5f,
+            1e-4f);
+    }
+    EXPECT_TRUE(
+        Near(engine::SkinnedMeshRenderer::SkinnedBounds({}, skin, given).center, {7, 7, 7}));
 }
 
 // A mesh taken from a model that is not there costs that renderer only: an error line naming

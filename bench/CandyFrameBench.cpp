@@ -8,59 +8,27 @@
 #include <string>
 #include <vector>
 
+#include "MatchBenchSupport.h"
 #include "engine/Engine.h"
-#include "engine/camera/Camera.h"
-#include "engine/input/Input.h"
-#include "game/GameTypes.h"
 #include "game/Scripts/Pill.h"
-#include "game/Scripts/PillContainer.h"
 #include "game/Scripts/PillManager.h"
 #include "game/Scripts/RoundManager.h"
 
 namespace {
 
+using bench::MatchOptions;
+using bench::PointAt;
+using bench::ReachPlayersTurn;
+
 constexpr std::array<const char*, 6> kCandies{"Pill_Mint",          "Pill_Strawberry",
                                               "Pill_Lemon",         "Pill_Marshmallow",
                                               "Pill_DarkChocolate", "Pill_PoppingCandy"};
-
-engine::RuntimeOptions MatchOptions() {
-    engine::RuntimeOptions options;
-    options.contentDir = SUGARDUEL_CONTENT_DIR;
-    options.seed = 3;
-    options.echoLog = false;
-    return options;
-}
-
-void PointAt(engine::Runtime& runtime, glm::vec3 world) {
-    const glm::vec3 screen = engine::Camera::main()->WorldToScreenPoint(world);
-    runtime.FindService<engine::InputService>()->MovePointer(glm::vec2(screen.x, screen.y));
-}
 
 // A grid over the table top, a little above it, ten candies a row.
 glm::vec3 PlaceOnTable(int index) {
     const int column = index % 10, row = index / 10;
     return {-0.76f + 0.17f * static_cast<float>(column), 0.9f,
             -0.55f + 0.12f * static_cast<float>(row % 10)};
-}
-
-// Into the authored match up to the player's turn, the boxes opened as the player does.
-bool ReachPlayersTurn(engine::Runtime& runtime) {
-    game::RegisterGameTypes(runtime);
-    runtime.Boot(game::kFirstScene);
-    runtime.Step();
-    runtime.RequestSceneLoad("MainScene");
-    runtime.RunFrames(2);
-    while (!PillManager::Instance()->CurrentPillContainers().empty()) {
-        PointAt(runtime,
-                PillManager::Instance()->CurrentPillContainers().front()->transform().position());
-        runtime.Step();
-        auto& input = *runtime.FindService<engine::InputService>();
-        input.PressPointer();
-        input.ReleasePointer();
-        runtime.Step();
-    }
-    runtime.RunFor(4.0);
-    return RoundManager::Instance()->CurrentState() == RoundStates::PlayersTurn;
 }
 
 std::vector<engine::Ref<Pill>> LayOut(engine::Runtime& runtime, std::int64_t count) {

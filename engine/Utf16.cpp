@@ -8,8 +8,6 @@ namespace engine {
 
 namespace {
 
-constexpr std::uint32_t kReplacement = 0xFFFD;
-
 bool IsSurrogate(std::uint32_t point) {
     return point >= 0xD800 && point <= 0xDFFF;
 }
@@ -21,24 +19,6 @@ bool IsCharacter(const Utf8Char& c) {
     return c.valid && c.point >= kLeast[c.length] && c.point <= 0x10FFFF && !IsSurrogate(c.point);
 }
 
-void AppendUtf8(std::string& out, std::uint32_t point) {
-    if (point < 0x80) {
-        out += static_cast<char>(point);
-    } else if (point < 0x800) {
-        out += static_cast<char>(0xC0 | (point >> 6));
-        out += static_cast<char>(0x80 | (point & 0x3F));
-    } else if (point < 0x10000) {
-        out += static_cast<char>(0xE0 | (point >> 12));
-        out += static_cast<char>(0x80 | ((point >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (point & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (point >> 18));
-        out += static_cast<char>(0x80 | ((point >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((point >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (point & 0x3F));
-    }
-}
-
 }  // namespace
 
 std::u16string Utf16FromUtf8(std::string_view text) {
@@ -46,7 +26,7 @@ std::u16string Utf16FromUtf8(std::string_view text) {
     out.reserve(text.size());
     for (std::size_t i = 0; i < text.size();) {
         const Utf8Char c = ReadUtf8Char(text, i);
-        const std::uint32_t point = IsCharacter(c) ? c.point : kReplacement;
+        const std::uint32_t point = IsCharacter(c) ? c.point : kReplacementCharacter;
         if (point < 0x10000) {
             out += static_cast<char16_t>(point);
         } else {
@@ -69,7 +49,7 @@ std::string Utf8FromUtf16(std::u16string_view text) {
             AppendUtf8(out, 0x10000 + ((unit - 0xD800) << 10) + (text[i + 1] - 0xDC00));
             ++i;
         } else {
-            AppendUtf8(out, IsSurrogate(unit) ? kReplacement : unit);
+            AppendUtf8(out, IsSurrogate(unit) ? kReplacementCharacter : unit);
         }
     }
     return out;

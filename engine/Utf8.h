@@ -29,4 +29,7 @@ bool IsWellFormedUtf8(std::string_view text);
 // The text with each malformed byte replaced by U+FFFD, for code that decodes on its own.
 std::string WellFormedUtf8(std::string_view text);
 
+// Appends one code point, encoded; the caller gives a character (no surrogate, at most U+10FFFF).
+void AppendUtf8(std::string& out, std::uint32_t point);
+
 }  // namespace engine

@@ -10,23 +10,9 @@
 
 namespace {
 
-std::string Encode(std::uint32_t point) {
+std::string Encoded(std::uint32_t point) {
     std::string out;
-    if (point < 0x80) {
-        out += static_cast<char>(point);
-    } else if (point < 0x800) {
-        out += static_cast<char>(0xC0 | (point >> 6));
-        out += static_cast<char>(0x80 | (point & 0x3F));
-    } else if (point < 0x10000) {
-        out += static_cast<char>(0xE0 | (point >> 12));
-        out += static_cast<char>(0x80 | ((point >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (point & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (point >> 18));
-        out += static_cast<char>(0x80 | ((point >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((point >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (point & 0x3F));
-    }
+    engine::AppendUtf8(out, point);
     return out;
 }
 
@@ -41,7 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (c.valid) {
             fuzz::Require(c.point <= 0x10FFFF, "no point past U+10FFFF");
             fuzz::Require(c.point < 0xD800 || c.point > 0xDFFF, "no surrogate");
-            fuzz::Require(Encode(c.point) == text.substr(i, c.length), "no overlong form");
+            fuzz::Require(Encoded(c.point) == text.substr(i, c.length), "no overlong form");
         } else {
             fuzz::Require(c.length == 1 && c.point == engine::kReplacementCharacter,
                           "a malformed byte reads alone as U+FFFD");

@@ -23,10 +23,9 @@ const GpuMesh& GpuMeshes::Get(const std::shared_ptr<const Mesh>& mesh) {
         entries_.erase(found);
     }
 
-    // Position, normal, texture coordinate and colour; a skinned mesh adds its four bone
-    // slots and their weights.
-    const bool skinned = mesh->skinned();
-    const std::size_t floats = skinned ? 20 : 12;
+    // Position, normal, texture coordinate and colour (a skinned mesh's moved positions and
+    // normals come from GpuSkins).
+    constexpr std::size_t floats = 12;
     std::vector<float> interleaved;
     interleaved.reserve(mesh->vertices.size() * floats);
     for (std::size_t i = 0; i < mesh->vertices.size(); ++i) {
@@ -36,12 +35,6 @@ const GpuMesh& GpuMeshes::Get(const std::shared_ptr<const Mesh>& mesh) {
         const glm::vec4 c = i < mesh->colors.size() ? mesh->colors[i] : glm::vec4(1.0f);
         interleaved.insert(interleaved.end(),
                            {p.x, p.y, p.z, n.x, n.y, n.z, uv.x, uv.y, c.r, c.g, c.b, c.a});
-        if (skinned) {
-            const glm::u16vec4 j = i < mesh->joints.size() ? mesh->joints[i] : glm::u16vec4(0);
-            const glm::vec4 w = i < mesh->weights.size() ? mesh->weights[i] : glm::vec4(1, 0, 0, 0);
-            interleaved.insert(interleaved.end(), {float(j.x), float(j.y), float(j.z), float(j.w),
-                                                   w.x, w.y, w.z, w.w});
-        }
     }
 
     Entry entry;
@@ -58,6 +51,9 @@ const GpuMesh& GpuMeshes::Get(const std::shared_ptr<const Mesh>& mesh) {
                  static_cast<GLsizeiptr>(mesh->indices.size() * sizeof(std::uint32_t)),
                  mesh->indices.data(), GL_STATIC_DRAW);
     const auto stride = static_cast<GLsizei>(floats * sizeof(float));
+    entry.gpu.vertexBuffer = entry.buffers[0];
+    entry.gpu.indexBuffer = entry.buffers[1];
+    entry.gpu.stride = stride;
     const auto attribute = [&](GLuint location, GLint size, std::size_t offset) {
         glEnableVertexAttribArray(location);
         glVertexAttribPointer(location, size, GL_FLOAT, GL_FALSE, stride,
@@ -67,10 +63,6 @@ const GpuMesh& GpuMeshes::Get(const std::shared_ptr<const Mesh>& mesh) {
     attribute(1, 3, 3);
     attribute(2, 2, 6);
     attribute(3, 4, 8);
-    if (skinned) {
-        attribute(4, 4, 12);
-        attribute(5, 4, 16);
-    }
     glBindVertexArray(0);
     return entries_.emplace(mesh.get(), entry).first->second.gpu;
 }

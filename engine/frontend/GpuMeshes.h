@@ -11,6 +11,9 @@ namespace engine::frontend {
 struct GpuMesh {
     GLuint vertexArray = 0;
     GLsizei indexCount = 0;
+    GLuint vertexBuffer = 0;  // the interleaved attributes below
+    GLuint indexBuffer = 0;
+    GLsizei stride = 0;  // bytes from one vertex to the next
 };
 
 class GpuMeshes {
@@ -21,8 +24,8 @@ class GpuMeshes {
     ~GpuMeshes();
 
     // Vertex attributes: 0 position, 1 normal, 2 texture coordinate, 3 colour (white for a
-    // mesh without colours), and for a skinned mesh 4 bone slots and 5 bone weights; one index
-    // buffer holds every part, drawn by offset.
+    // mesh without colours), interleaved in that order; one index buffer holds every part,
+    // drawn by offset.
     const GpuMesh& Get(const std::shared_ptr<const Mesh>& mesh);
     // Lets go of meshes nobody holds any more.
     void Sweep();

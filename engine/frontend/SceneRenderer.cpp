@@ -12,6 +12,7 @@
 #include "engine/camera/Camera.h"
 #include "engine/frontend/SceneShaders.h"
 #include "engine/render/Light.h"
+#include "engine/render/Skinning.h"
 
 namespace engine::frontend {
 
@@ -37,6 +38,11 @@ constexpr std::uint64_t kShadowFrames = 4;
 constexpr std::uint64_t kBodyShadowFrames = 8;
 // A caster that has not moved for this many frames (a third of a second) joins the still ones.
 constexpr std::uint64_t kStillFrames = 20;
+// A rigid caster within this many times its tolerance of where it was drawn only stirs, like
+// an eye or a bump riding on a breathing patient: half a centimetre, under a degree and a half.
+constexpr float kStirring = 5.0f;
+// A frame of fewer opaque draws is handed to a software rasteriser whole (see Draw).
+constexpr std::size_t kSplitDraws = 8;
 // Objects at least this big (half size) are taken for the room around the scene, walls and
 // floors: they receive shadows but cast none, and draw after everything they enclose.
 constexpr float kEnclosingExtent = 2.0f;
@@ -121,23 +127,20 @@ SceneRenderer::~SceneRenderer() {
 }
 
 bool SceneRenderer::Init(std::string& error) {
-    for (int skinned = 0; skinned < 2; ++skinned) {
-        const std::string defines =
-            std::string(shaders::kVersion) + (skinned ? "#define SKINNED\n" : "");
-        ShadowProgram& shadow = shadowPrograms_[skinned];
-        if (!shadow.program.Build(defines + shaders::kShadowVertex,
-                                  std::string(shaders::kVersion) + shaders::kShadowFragment, error))
-            return false;
-        shadow.model = shadow.program.Uniform("uModel");
-        shadow.viewProjection = shadow.program.Uniform("uLightViewProjection");
-        shadow.bones = shadow.program.Uniform("uBones");
-    }
+    if (!shadow_.program.Build(std::string(shaders::kVersion) + shaders::kShadowVertex,
+                               std::string(shaders::kVersion) + shaders::kShadowFragment, error))
+        return false;
+    shadow_.model = shadow_.program.Uniform("uModel");
+    shadow_.viewProjection = shadow_.program.Uniform("uLightViewProjection");
     // The plain variant is built now, so a faulty driver shows at start-up.
     if (!Variant(0)) {
         error = variantError_;
         return false;
     }
 
+    const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    splitsFrame_ =
+        renderer && std::string_view(renderer).find("llvmpipe") != std::string_view::npos;
     if (!MakeDepthTarget(shadowTexture_, shadowFramebuffer_) ||
         !MakeDepthTarget(staticTexture_, staticFramebuffer_)) {
         error = "the shadow map's framebuffer is incomplete";
@@ -172,7 +175,7 @@ SceneRenderer::LitVariant* SceneRenderer::Variant(int flags) {
                         p.Uniform("uSpecular"),       p.Uniform("uVeins"),
                         p.Uniform("uVeinBumps"),      p.Uniform("uVeinScale"),
                         p.Uniform("uVeinColor"),      p.Uniform("uVeinWash"),
-                        p.Uniform("uVeinSharpness"),  p.Uniform("uBones")};
+                        p.Uniform("uVeinSharpness")};
     glUseProgram(p.id());
     glUniform1i(p.Uniform("uTexture"), 0);
     glUniform1i(p.Uniform("uShadowMap"), 1);
@@ -272,10 +275,15 @@ void SceneRenderer::Collect(const RenderService& scene, glm::vec3 viewForward,
         int skin = -1;
         const auto* skinned = dynamic_cast<const SkinnedMeshRenderer*>(renderer);
         if (skinned && skinned->hasSkin() && mesh->skinned()) {
-            if (skins_.size() <= skinCount)
+            if (skins_.size() <= skinCount) {
                 skins_.resize(skinCount + 1);
+                skinArrays_.resize(skinCount + 1);
+            }
             if (!skinned->SkinMatrices(skins_[skinCount]))
                 continue;
+            SkinVertices(*mesh, skins_[skinCount], skinnedVertices_);
+            skinArrays_[skinCount] =
+                gpuSkins_.Upload(renderer, mesh, meshes_.Get(mesh), skinnedVertices_);
             skin = static_cast<int>(skinCount++);
             whole = skinned->SkinnedBounds(skins_[static_cast<std::size_t>(skin)]);
             model = glm::mat4(1.0f);  // the bones place it
@@ -378,11 +386,11 @@ std::vector<SceneRenderer::CasterPose> SceneRenderer::CasterPoses() const {
     return poses;
 }
 
-bool SceneRenderer::CasterPose::Near(const std::vector<float>& drawn) const {
+bool SceneRenderer::CasterPose::Near(const std::vector<float>& drawn, float scale) const {
     if (drawn.size() != values.size())
         return false;
     for (std::size_t i = 0; i < values.size(); ++i) {
-        if (std::abs(values[i] - drawn[i]) > tolerances[i])
+        if (std::abs(values[i] - drawn[i]) > tolerances[i] * scale)
             return false;
     }
     return true;
@@ -442,7 +450,7 @@ void SceneRenderer::UpdateShadows() {
         lightViewProjection_ = light;
         DrawShadows(staticFramebuffer_, true, keys);
     }
-    bool movingHolds = !redrawStatic, rigidHolds = !redrawStatic;
+    bool movingHolds = !redrawStatic, onlyStirring = !redrawStatic;
     std::size_t movingCount = 0;
     for (const CasterPose& pose : poses) {
         if (staticDrawn_.count(pose.key))
@@ -452,13 +460,15 @@ void SceneRenderer::UpdateShadows() {
         const auto drawn = movingDrawn_.find(pose.key);
         const bool holds = drawn != movingDrawn_.end() && pose.Near(drawn->second);
         movingHolds = movingHolds && holds;
-        rigidHolds = rigidHolds && (holds || (pose.skinned && drawn != movingDrawn_.end()));
+        onlyStirring = onlyStirring && drawn != movingDrawn_.end() &&
+                       (holds || pose.skinned || pose.Near(drawn->second, kStirring));
     }
     movingHolds = movingHolds && movingCount == movingDrawn_.size();
-    rigidHolds = rigidHolds && movingCount == movingDrawn_.size();
+    onlyStirring = onlyStirring && movingCount == movingDrawn_.size();
     shadowsDrawn_ = true;
-    // A patient idling alone moves its shadows slowly: they follow at half the pace.
-    if (!movingHolds && rigidHolds && frame_ < shadowFrame_ + kBodyShadowFrames)
+    // A patient idling alone (its bones, and the eyes and bumps they carry, stirring) moves its
+    // shadows slowly: they follow at half the pace.
+    if (!movingHolds && onlyStirring && frame_ < shadowFrame_ + kBodyShadowFrames)
         return;
     if (redrawStatic || !movingHolds)
         shadowFrame_ = frame_;
@@ -493,11 +503,8 @@ void SceneRenderer::DrawShadows(GLuint framebuffer, bool clear,
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         return;
     }
-    for (const ShadowProgram& shadow : shadowPrograms_) {
-        glUseProgram(shadow.program.id());
-        glUniformMatrix4fv(shadow.viewProjection, 1, GL_FALSE,
-                           glm::value_ptr(lightViewProjection_));
-    }
+    glUseProgram(shadow_.program.id());
+    glUniformMatrix4fv(shadow_.viewProjection, 1, GL_FALSE, glm::value_ptr(lightViewProjection_));
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1.5f, 2.0f);
     // The faces turned from the light cast: the models are closed, it halves the work, and a lit
@@ -505,7 +512,6 @@ void SceneRenderer::DrawShadows(GLuint framebuffer, bool clear,
     glEnable(GL_CULL_FACE);
     glCullFace(GL_FRONT);
     glFrontFace(GL_CW);
-    GLuint current = 0;
     for (std::size_t i = 0; i < items_.size(); ++i) {
         const Item& item = items_[i];
         if (item.transparent || item.enclosing ||
@@ -521,24 +527,17 @@ void SceneRenderer::DrawShadows(GLuint framebuffer, bool clear,
             indexCount += next.indexCount;
             ++i;
         }
-        const ShadowProgram& shadow = shadowPrograms_[item.skin >= 0 ? 1 : 0];
-        if (shadow.program.id() != current) {
-            current = shadow.program.id();
-            glUseProgram(current);
-        }
-        if (item.skin >= 0) {
-            const auto& bones = skins_[static_cast<std::size_t>(item.skin)];
-            glUniformMatrix4fv(shadow.bones, static_cast<GLsizei>(bones.size()), GL_FALSE,
-                               glm::value_ptr(bones.front()));
-        } else {
-            glUniformMatrix4fv(shadow.model, 1, GL_FALSE, glm::value_ptr(item.model));
-        }
-        const GpuMesh& gpu = meshes_.Get(item.mesh);
-        glBindVertexArray(gpu.vertexArray);
+        glUniformMatrix4fv(shadow_.model, 1, GL_FALSE, glm::value_ptr(item.model));
+        glBindVertexArray(VertexArrayOf(item));
         DrawRange(item.firstIndex, indexCount);
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+GLuint SceneRenderer::VertexArrayOf(const Item& item) {
+    return item.skin >= 0 ? skinArrays_[static_cast<std::size_t>(item.skin)]
+                          : meshes_.Get(item.mesh).vertexArray;
 }
 
 void SceneRenderer::DrawLit(const Item& item, GpuTextures& textures) {
@@ -560,12 +559,7 @@ void SceneRenderer::DrawLit(const Item& item, GpuTextures& textures) {
     const LitUniforms& u = variant->uniforms;
     glUseProgram(variant->program->id());
     SetFrameUniforms(*variant);
-    const GpuMesh& gpu = meshes_.Get(item.mesh);
-    if (skinned) {
-        const auto& bones = skins_[static_cast<std::size_t>(item.skin)];
-        glUniformMatrix4fv(u.bones, static_cast<GLsizei>(bones.size()), GL_FALSE,
-                           glm::value_ptr(bones.front()));
-    } else {
+    if (!skinned) {
         glUniformMatrix4fv(u.model, 1, GL_FALSE, glm::value_ptr(item.model));
         glUniformMatrix3fv(u.normalMatrix, 1, GL_FALSE, glm::value_ptr(item.normalMatrix));
     }
@@ -599,7 +593,7 @@ void SceneRenderer::DrawLit(const Item& item, GpuTextures& textures) {
         glUniform1f(u.veinWash, eye ? 0.55f : 0.6f);
         glUniform1f(u.veinSharpness, skinned ? 9.0f : 5.0f);
     }
-    glBindVertexArray(gpu.vertexArray);
+    glBindVertexArray(VertexArrayOf(item));
     DrawRange(item.firstIndex, item.indexCount);
     ++drawCount_;
 }
@@ -665,13 +659,22 @@ void SceneRenderer::Draw(const RenderService* scene, const Camera* camera, glm::
             return !a->enclosing;
         return a->depth < b->depth;
     });
-    for (const Item* item : visible) {
+    // Mesa's software renderer sets up every draw on this thread and rasterises on its own
+    // threads only when the frame is handed over: handing over the first half of the opaque
+    // draws lets them be rasterised while the rest are set up.
+    const auto opaque = static_cast<std::size_t>(std::count_if(
+        visible.begin(), visible.end(), [](const Item* i) { return !i->transparent; }));
+    const std::size_t handOverAfter = splitsFrame_ && opaque >= kSplitDraws ? opaque / 2 : 0;
+    for (std::size_t i = 0; i < visible.size(); ++i) {
+        const Item* item = visible[i];
         if (item->transparent) {
             glEnable(GL_BLEND);
             glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
             glDepthMask(GL_FALSE);
         }
         DrawLit(*item, textures);
+        if (i + 1 == handOverAfter)
+            glFlush();
     }
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
@@ -680,6 +683,7 @@ void SceneRenderer::Draw(const RenderService* scene, const Camera* camera, glm::
     glBindVertexArray(0);
     glActiveTexture(GL_TEXTURE0);
     items_.clear();  // holds the frame's meshes and materials only while drawing
+    gpuSkins_.Sweep();
 }
 
 }  // namespace engine::frontend

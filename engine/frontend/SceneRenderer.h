@@ -3,7 +3,8 @@
 // the lit meshes, opaque ones front to back and see-through ones back to front over them.
 // The scene's first light is the key light (a lamp's spot, or a directional light) and a
 // second directional one the fill; a scene without lights gets a light from above.
-// Skinned meshes are moved by their bones on the GPU.
+// Skinned meshes are moved by their bones on the CPU once a frame (GpuSkins); both passes read
+// the moved vertices.
 // Meshes and pictures are uploaded once (GpuMeshes, GpuTextures); a material's values are
 // read each draw, so whatever the game changes shows the same frame. Each part of a mesh is
 // drawn with its own material slot (see MaterialSlotOfPart).
@@ -19,6 +20,7 @@
 
 #include "engine/frontend/GlProgram.h"
 #include "engine/frontend/GpuMeshes.h"
+#include "engine/frontend/GpuSkins.h"
 #include "engine/frontend/GpuTextures.h"
 #include "engine/render/RenderService.h"
 
@@ -92,7 +94,7 @@ class SceneRenderer {
         bool skinned = false;
         std::vector<float> values;
         std::vector<float> tolerances;
-        bool Near(const std::vector<float>& drawn) const;
+        bool Near(const std::vector<float>& drawn, float scale = 1.0f) const;
     };
     std::vector<CasterPose> CasterPoses() const;
     using CasterKey = std::pair<const void*, const void*>;
@@ -102,22 +104,28 @@ class SceneRenderer {
     void DrawShadows(GLuint framebuffer, bool clear, const std::set<CasterKey>& casters);
     void DrawLit(const Item& item, GpuTextures& textures);
 
+    // The vertex array an item draws with: its skin's moved vertices, or its mesh's own.
+    GLuint VertexArrayOf(const Item& item);
+
     struct ShadowProgram {
         GlProgram program;
-        GLint model = -1, viewProjection = -1, bones = -1;
+        GLint model = -1, viewProjection = -1;
     };
-    ShadowProgram shadowPrograms_[2];  // plain, skinned
+    ShadowProgram shadow_;
     GpuMeshes meshes_;
+    GpuSkins gpuSkins_;
     GLuint shadowTexture_ = 0;
     GLuint shadowFramebuffer_ = 0;
     std::vector<Item> items_;
     std::vector<std::vector<glm::mat4>> skins_;  // this frame's bone matrices per skinned renderer
+    std::vector<GLuint> skinArrays_;             // and the vertex arrays of their moved vertices
+    std::vector<float> skinnedVertices_;         // scratch for moving one skin's vertices
     int drawCount_ = 0;
     enum class State { Unmade, Ready, Failed } state_ = State::Unmade;
 
     struct LitUniforms {
         GLint model, normalMatrix, viewProjection, lightViewProjection, color, emission, specular,
-            veins, veinBumps, veinScale, veinColor, veinWash, veinSharpness, bones;
+            veins, veinBumps, veinScale, veinColor, veinWash, veinSharpness;
     };
     // One lit program per combination of texture, veins, bones and the room's plain shading,
     // built the first time it is needed.
@@ -153,6 +161,7 @@ class SceneRenderer {
     GLuint shownShadows_ = 0;        // the map the lit pass reads: the still ones' or the whole
     std::uint64_t shadowFrame_ = 0;  // the frame the shadow map was last drawn in
     bool shadowsDrawn_ = false;
+    bool splitsFrame_ = false;  // a software rasteriser: the lit pass is handed over in two
 };
 
 }  // namespace engine::frontend

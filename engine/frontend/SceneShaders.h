@@ -1,8 +1,9 @@
 #pragma once
 // GLSL ES 3.00 sources of the scene renderer: a depth pass for the key light's shadow map and
 // the lit pass (a key light, spot or directional, with soft shadows, a fill light, sky/ground
-// ambient, emission, and the procedural veins the patients' materials grow). Both come in
-// variants, chosen by defines put after the version line: SKINNED moves the vertices by bones,
+// ambient, emission, and the procedural veins the patients' materials grow). The lit pass comes
+// in variants, chosen by defines put after the version line: SKINNED takes vertices already moved
+// by their bones (world-space positions and normals, the rest position beside them),
 // TEXTURED samples the main texture, VEINS draws the veins, ROOM lights the room's walls and
 // floor by their corners, without shadows or shine (they take none to speak of, and cover much
 // of the screen). The software renderer runs both sides of every branch, so what a draw does
@@ -10,26 +11,13 @@
 // light share one formula for the same reason.
 namespace engine::frontend::shaders {
 
-// The most bones a skinned mesh is drawn with (the loader refuses more).
-inline constexpr int kMaxBones = 32;
-
+// A skinned mesh's vertices arrive in world space: it casts with an identity uModel.
 inline constexpr const char* kShadowVertex = R"(
 layout(location = 0) in vec3 aPosition;
 uniform mat4 uModel;
 uniform mat4 uLightViewProjection;
-#ifdef SKINNED
-layout(location = 4) in vec4 aJoints;
-layout(location = 5) in vec4 aWeights;
-uniform mat4 uBones[32];
-#endif
 void main() {
-#ifdef SKINNED
-    mat4 skin = uBones[int(aJoints.x)] * aWeights.x + uBones[int(aJoints.y)] * aWeights.y +
-                uBones[int(aJoints.z)] * aWeights.z + uBones[int(aJoints.w)] * aWeights.w;
-    gl_Position = uLightViewProjection * skin * vec4(aPosition, 1.0);
-#else
     gl_Position = uLightViewProjection * uModel * vec4(aPosition, 1.0);
-#endif
 }
 )";
 
@@ -79,9 +67,7 @@ uniform mat3 uNormalMatrix;
 uniform mat4 uViewProjection;
 uniform mat4 uLightViewProjection;
 #ifdef SKINNED
-layout(location = 4) in vec4 aJoints;
-layout(location = 5) in vec4 aWeights;
-uniform mat4 uBones[32];
+layout(location = 4) in vec3 aRestPosition;
 #endif
 out vec3 vWorld;
 out vec3 vNormal;
@@ -94,18 +80,17 @@ out vec3 vDiffuse;
 #endif
 void main() {
 #ifdef SKINNED
-    mat4 skin = uBones[int(aJoints.x)] * aWeights.x + uBones[int(aJoints.y)] * aWeights.y +
-                uBones[int(aJoints.z)] * aWeights.z + uBones[int(aJoints.w)] * aWeights.w;
-    vec4 world = skin * vec4(aPosition, 1.0);
-    vNormal = mat3(skin) * aNormal;  // bones turn and move, and scale alike on every axis
+    vec4 world = vec4(aPosition, 1.0);
+    vNormal = aNormal;
+    vObject = aRestPosition;  // the veins stay on the skin as it moves
 #else
     vec4 world = uModel * vec4(aPosition, 1.0);
     vNormal = uNormalMatrix * aNormal;
+    vObject = aPosition;
 #endif
     vWorld = world.xyz;
     vUv = vec2(aUv.x, 1.0 - aUv.y);  // pictures are stored from the top
     vColor = aColor;
-    vObject = aPosition;
     vLight = uLightViewProjection * world;
 #ifdef ROOM
     // Big flat walls: the light changes slowly across them, their corners are enough.

@@ -116,6 +116,8 @@ int MaterialSlotOfPart(int part, int slotCount) {
 }
 
 SceneRenderer::~SceneRenderer() {
+    if (emptyVertexArray_)
+        glDeleteVertexArrays(1, &emptyVertexArray_);
     if (shadowFramebuffer_)
         glDeleteFramebuffers(1, &shadowFramebuffer_);
     if (shadowTexture_)
@@ -141,6 +143,7 @@ bool SceneRenderer::Init(std::string& error) {
     const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     splitsFrame_ =
         renderer && std::string_view(renderer).find("llvmpipe") != std::string_view::npos;
+    glGenVertexArrays(1, &emptyVertexArray_);
     if (!MakeDepthTarget(shadowTexture_, shadowFramebuffer_) ||
         !MakeDepthTarget(staticTexture_, staticFramebuffer_)) {
         error = "the shadow map's framebuffer is incomplete";
@@ -596,6 +599,21 @@ void SceneRenderer::DrawLit(const Item& item, GpuTextures& textures) {
     glBindVertexArray(VertexArrayOf(item));
     DrawRange(item.firstIndex, item.indexCount);
     ++drawCount_;
+    // A material that can grow veins shows them some time into the match; the software
+    // renderer compiles a program for the state it draws in on its first draw (a 10 ms
+    // stall), so the veined one is drawn once ahead, in the same state, as a triangle of no
+    // size (no attributes: every corner at the origin).
+    const bool veinable = material.HasProperty("_DetailAlbedoMapScale") ||
+                          material.HasProperty("_DetailNormalMapScale");
+    if (veinable && !veined) {
+        LitVariant* ahead = Variant(flags | kVeined | (skinned ? kSkinned : 0));
+        if (ahead && !ahead->drawnAhead) {
+            ahead->drawnAhead = true;
+            glUseProgram(ahead->program->id());
+            glBindVertexArray(emptyVertexArray_);
+            glDrawArrays(GL_TRIANGLES, 0, 3);
+        }
+    }
 }
 
 void SceneRenderer::Draw(const RenderService* scene, const Camera* camera, glm::ivec2 viewport,

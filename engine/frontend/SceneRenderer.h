@@ -133,6 +133,7 @@ class SceneRenderer {
         std::unique_ptr<GlProgram> program;
         LitUniforms uniforms{};
         std::uint64_t frame = 0;  // the last frame its per-frame values were set in
+        bool drawnAhead = false;  // drawn once before it is needed (see DrawLit)
     };
     static constexpr int kTextured = 1;
     static constexpr int kVeined = 2;
@@ -161,7 +162,8 @@ class SceneRenderer {
     GLuint shownShadows_ = 0;        // the map the lit pass reads: the still ones' or the whole
     std::uint64_t shadowFrame_ = 0;  // the frame the shadow map was last drawn in
     bool shadowsDrawn_ = false;
-    bool splitsFrame_ = false;  // a software rasteriser: the lit pass is handed over in two
+    GLuint emptyVertexArray_ = 0;  // the no-size triangle of a draw ahead
+    bool splitsFrame_ = false;     // a software rasteriser: the lit pass is handed over in two
 };
 
 }  // namespace engine::frontend

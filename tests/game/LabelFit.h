@@ -2,7 +2,8 @@
 // Whether a text fits where the desktop draws it: measured with the desktop's font, broken into
 // lines as the desktop breaks them, placed as the desktop places them. A text fits when no word
 // is cut, its lines fit in its rectangle's height, and it keeps a quarter of its size clear of
-// every picture (an icon or a badge) other than a backdrop it lies wholly on.
+// every picture (an icon or a badge) other than a backdrop it lies wholly on or one hidden under
+// an opaque window of its own.
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
@@ -70,16 +71,58 @@ inline bool IsAncestorOf(const engine::GameObject& maybe, const engine::GameObje
     return false;
 }
 
+// The pixel size a text is drawn at on this screen.
+inline float PixelsOf(const engine::Text& widget, const engine::ScreenState& screen) {
+    return static_cast<float>(widget.fontSize) * engine::CanvasScaleOf(widget.gameObject(), screen);
+}
+
+// A text broken into lines as the desktop breaks them, and where each line's glyphs sit on the
+// screen (y up): the block by the alignment's row, each line by its column.
+struct DrawnText {
+    std::vector<engine::frontend::TextSpan> lines;
+    std::vector<engine::UiRectangle> boxes;  // one a line, as wide as its glyphs, a size high
+};
+
+inline DrawnText LayOut(const ShownText& shown, const FontMetrics& font,
+                        const engine::ScreenState& screen) {
+    const engine::Text& widget = *shown.widget;
+    const float pixels = PixelsOf(widget, screen);
+    const engine::UiRectangle box = widget.ScreenRect();
+    const auto advance = [&](std::uint32_t c) { return font.Advance(c, pixels); };
+    const std::string& text = shown.text;
+    DrawnText drawn;
+    drawn.lines = engine::frontend::WrapLines(text, std::max(box.size.x, pixels), advance);
+    const float lineHeight = pixels * engine::frontend::kTextLineSpacing;
+    const float block = lineHeight * static_cast<float>(drawn.lines.size());
+    const int row = static_cast<int>(widget.alignment) / 3;     // 0 upper, 1 middle, 2 lower
+    const int column = static_cast<int>(widget.alignment) % 3;  // 0 left, 1 centre, 2 right
+    float top = row == 0   ? box.max().y
+                : row == 1 ? box.center().y + block * 0.5f
+                           : box.min.y + block;
+    for (const auto& line : drawn.lines) {
+        float width = 0.0f;
+        for (const std::uint32_t c :
+             engine::DecodeUtf8(std::string_view(text).substr(line.begin, line.end - line.begin)))
+            width += advance(c);
+        const float left = column == 0   ? box.min.x
+                           : column == 1 ? box.center().x - width * 0.5f
+                                         : box.max().x - width;
+        drawn.boxes.push_back(
+            {{left, top - lineHeight + (lineHeight - pixels) * 0.5f}, {width, pixels}});
+        top -= lineHeight;
+    }
+    return drawn;
+}
+
 // What is wrong with how a shown text sits; "" when it fits.
 inline std::string FitFault(const ShownText& shown, const FontMetrics& font,
                             const engine::ScreenState& screen) {
     const engine::Text& widget = *shown.widget;
-    const float pixels =
-        static_cast<float>(widget.fontSize) * engine::CanvasScaleOf(widget.gameObject(), screen);
+    const float pixels = PixelsOf(widget, screen);
     const engine::UiRectangle box = widget.ScreenRect();
-    const auto advance = [&](std::uint32_t c) { return font.Advance(c, pixels); };
     const std::string& text = shown.text;
-    const auto lines = engine::frontend::WrapLines(text, std::max(box.size.x, pixels), advance);
+    const DrawnText drawn = LayOut(shown, font, screen);
+    const auto& lines = drawn.lines;
 
     for (std::size_t i = 1; i < lines.size(); ++i) {
         const std::size_t at = lines[i].begin;
@@ -96,31 +139,26 @@ inline std::string FitFault(const ShownText& shown, const FontMetrics& font,
     if (block > box.size.y + (lineHeight - pixels) + 0.5f)
         return std::to_string(lines.size()) + " lines do not fit its height";
 
-    // The lines as drawn (y up): the block sits by the alignment's row, each line by its column.
-    const int row = static_cast<int>(widget.alignment) / 3;     // 0 upper, 1 middle, 2 lower
-    const int column = static_cast<int>(widget.alignment) % 3;  // 0 left, 1 centre, 2 right
-    float top = row == 0   ? box.max().y
-                : row == 1 ? box.center().y + block * 0.5f
-                           : box.min.y + block;
-    for (const auto& line : lines) {
-        float width = 0.0f;
-        for (const std::uint32_t c :
-             engine::DecodeUtf8(std::string_view(text).substr(line.begin, line.end - line.begin)))
-            width += advance(c);
-        const float left = column == 0   ? box.min.x
-                           : column == 1 ? box.center().x - width * 0.5f
-                                         : box.max().x - width;
+    const auto graphics = engine::Ui::DrawnGraphics();  // bottom first
+    for (const engine::UiRectangle& line : drawn.boxes) {
         const float clearance = pixels * 0.25f;
-        const engine::UiRectangle drawn{
-            {left - clearance, top - lineHeight + (lineHeight - pixels) * 0.5f},
-            {width + 2.0f * clearance, pixels}};
-        top -= lineHeight;
-        for (const auto& graphic : engine::Ui::DrawnGraphics()) {
-            const auto image = engine::DynamicRef<engine::Image>(graphic);
+        const engine::UiRectangle cleared{line.min - glm::vec2(clearance, 0.0f),
+                                          line.size + glm::vec2(2.0f * clearance, 0.0f)};
+        // Pictures drawn before an opaque window of the text's that holds the line lie under it.
+        std::size_t hiddenBelow = 0;
+        for (std::size_t i = 0; i < graphics.size(); ++i) {
+            const auto window = engine::DynamicRef<engine::Image>(graphics[i]);
+            if (window && window->color.a >= 1.0f &&
+                IsAncestorOf(window->gameObject(), widget.gameObject()) &&
+                Holds(window->ScreenRect(), cleared))
+                hiddenBelow = i;
+        }
+        for (std::size_t i = hiddenBelow; i < graphics.size(); ++i) {
+            const auto image = engine::DynamicRef<engine::Image>(graphics[i]);
             if (!image || !image->activeSprite() || image->color.a <= 0.0f ||
                 IsAncestorOf(image->gameObject(), widget.gameObject()))
                 continue;
-            if (Overlap(drawn, image->ScreenRect()) && !Holds(image->ScreenRect(), drawn))
+            if (Overlap(cleared, image->ScreenRect()) && !Holds(image->ScreenRect(), cleared))
                 return "runs into the picture " + PathOf(image->gameObject());
         }
     }

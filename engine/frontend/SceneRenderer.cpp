@@ -435,11 +435,23 @@ void SceneRenderer::UpdateShadows() {
         }
     }
     staticHolds = staticHolds && kept == staticDrawn_.size();
-    // A caster that came to rest joins the still ones: drawn once more in full, then never
-    // while the others move.
-    const bool redrawStatic = !staticHolds || joining;
+    const bool redrawStatic = !staticHolds;
 
     std::set<CasterKey> moving;
+    if (!redrawStatic && joining) {
+        // A caster that came to rest joins the still ones: drawn into their map over what is
+        // there (the light and the others held), then never while the others move. The map
+        // shown already has it, as a moving one.
+        std::set<CasterKey> joiners;
+        for (const CasterPose& pose : poses) {
+            if (!staticDrawn_.count(pose.key) && still(pose)) {
+                staticDrawn_.emplace(pose.key, pose.values);
+                movingDrawn_.erase(pose.key);
+                joiners.insert(pose.key);
+            }
+        }
+        DrawShadows(staticFramebuffer_, false, joiners);
+    }
     if (redrawStatic) {
         staticDrawn_.clear();
         std::set<CasterKey> keys;

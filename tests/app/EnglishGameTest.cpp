@@ -28,6 +28,7 @@
 #include "game/Scripts/UIPopUp.h"
 #include "game/channel/Constant.h"
 #include "game/channel/LocalizationManager.h"
+#include "tests/PointerTaps.h"
 #include "tests/QuietRuntimeOptions.h"
 #include "tests/game/ScreenTexts.h"
 #ifdef SUGARDUEL_WITH_FRONTEND
@@ -75,19 +76,10 @@ class GameRun {
         return runtime.RunUntil([&] { return runtime.activeSceneName() == scene; }, seconds);
     }
     engine::GameObject* Find(const char* root, const char* path) {
-        engine::GameObject* top = runtime.world().FindRoot(root);
-        engine::Transform* found = top ? top->transform().Find(path) : nullptr;
-        return found ? &found->gameObject() : nullptr;
+        return testsupport::FindControl(runtime, root, path);
     }
-    // Presses and releases the pointer over a control; the UI hears it in the next frame.
     void Tap(const char* root, const char* path) {
-        engine::GameObject* control = Find(root, path);
-        ASSERT_NE(control, nullptr) << root << "/" << path;
-        const glm::vec2 centre = control->GetComponent<engine::Image>()->ScreenRect().center();
-        auto& input = *runtime.FindService<engine::InputService>();
-        input.MovePointer(centre);
-        input.PressPointer();
-        input.ReleasePointer();
+        ASSERT_TRUE(testsupport::TapControl(runtime, root, path)) << root << "/" << path;
         runtime.Step();
     }
     std::string Text(const char* root, const char* path) {

@@ -19,6 +19,7 @@
 #include "engine/ui/Image.h"
 #include "game/GameTypes.h"
 #include "game/ui/HowToPlayPanel.h"
+#include "tests/PointerTaps.h"
 #include "tests/QuietRuntimeOptions.h"
 #include "tests/game/ScreenTexts.h"
 #ifdef SUGARDUEL_WITH_FRONTEND
@@ -150,23 +151,14 @@ class PhoneRun {
     }
 
     engine::GameObject* Find(const char* root, const std::string& path) {
-        engine::GameObject* top = runtime.world().FindRoot(root);
-        engine::Transform* found = top ? top->transform().Find(path) : nullptr;
-        return found ? &found->gameObject() : nullptr;
+        return testsupport::FindControl(runtime, root, path);
     }
     bool Shown(const char* root, const std::string& path) {
         const engine::GameObject* object = Find(root, path);
         return object && object->activeInHierarchy();
     }
-    // Presses and releases the pointer over a control; the UI hears it in the next frame.
     void Tap(const char* root, const std::string& path) {
-        engine::GameObject* control = Find(root, path);
-        ASSERT_NE(control, nullptr) << root << "/" << path;
-        const glm::vec2 centre = control->GetComponent<engine::Image>()->ScreenRect().center();
-        auto& input = *runtime.FindService<engine::InputService>();
-        input.MovePointer(centre);
-        input.PressPointer();
-        input.ReleasePointer();
+        ASSERT_TRUE(testsupport::TapControl(runtime, root, path)) << root << "/" << path;
         runtime.RunFrames(2);
     }
     // Every sheet of the open how-to page, turned by its Next button, then closed.

@@ -24,6 +24,7 @@
 #include "game/channel/Constant.h"
 #include "game/channel/DeepLinkMgr.h"
 #include "game/channel/LocalizationManager.h"
+#include "tests/PointerTaps.h"
 #include "tests/QuietRuntimeOptions.h"
 
 namespace {
@@ -45,15 +46,8 @@ class ShellFlow : public ::testing::Test {
     bool RunUntilScene(const char* scene, double seconds = 60.0) {
         return runtime.RunUntil([&] { return runtime.activeSceneName() == scene; }, seconds);
     }
-    // Presses and releases the pointer over the control at that path under a root canvas.
     void Tap(const char* path, const char* root = "Canvas") {
-        engine::Transform* control = runtime.world().FindRoot(root)->transform().Find(path);
-        ASSERT_NE(control, nullptr) << path;
-        const glm::vec2 centre =
-            control->gameObject().GetComponent<engine::Image>()->ScreenRect().center();
-        Input().MovePointer(centre);
-        Input().PressPointer();
-        Input().ReleasePointer();
+        ASSERT_TRUE(testsupport::TapControl(runtime, root, path)) << path;
         runtime.Step();
     }
     void Key(engine::Key key) {

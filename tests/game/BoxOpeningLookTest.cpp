@@ -12,32 +12,14 @@
 #include "game/GameTypes.h"
 #include "game/Scripts/PillContainer.h"
 #include "game/Scripts/PillManager.h"
-#include "tests/QuietRuntimeOptions.h"
+#include "tests/game/MatchSceneHarness.h"
 
 namespace {
 
-class BoxOpeningLookTest : public ::testing::Test {
+// The match scene with its boxes still closed.
+class BoxOpeningLookTest : public matchscene::MatchSceneTest {
   protected:
-    engine::Runtime runtime{testsupport::QuietOptions(SUGARDUEL_CONTENT_DIR, 21)};
-
-    void SetUp() override {
-        game::RegisterGameTypes(runtime);
-        ASSERT_TRUE(runtime.Boot(game::kFirstScene));
-        runtime.Step();
-        runtime.RequestSceneLoad("MainScene");
-        runtime.RunFrames(2);
-        ASSERT_EQ(runtime.activeSceneName(), "MainScene");
-    }
-
-    void Press(glm::vec3 world) {
-        const glm::vec3 screen = engine::Camera::main()->WorldToScreenPoint(world);
-        auto& input = *runtime.FindService<engine::InputService>();
-        input.MovePointer(glm::vec2(screen.x, screen.y));
-        runtime.Step();
-        input.PressPointer();
-        input.ReleasePointer();
-        runtime.Step();
-    }
+    void SetUp() override { BootMatch(); }
 
     // The look-alike plays its clip on its root.
     engine::GameObject* LookAlike() {
@@ -55,7 +37,7 @@ TEST_F(BoxOpeningLookTest, APressedBoxLeavesALidOpeningLookAlikeForAMoment) {
     const engine::Ref<PillContainer> box = boxes.front();
     const glm::vec3 where = box->transform().position();
     const std::size_t pillsBefore = PillManager::Instance()->CurrentPills().size();
-    Press(where + glm::vec3(0, -0.1f, 0));
+    ASSERT_TRUE(Release(where + glm::vec3(0, -0.1f, 0)));
 
     EXPECT_FALSE(box);  // the rules' box is gone, its candies spilled
     EXPECT_GT(PillManager::Instance()->CurrentPills().size(), pillsBefore);

@@ -6,6 +6,8 @@
 #include <cmath>
 #include <cstddef>
 #include <limits>
+#include <locale>
+#include <sstream>
 #include <vector>
 
 namespace app {
@@ -41,11 +43,50 @@ std::optional<Int> ParseWhole(std::string_view text) {
     return value;
 }
 
+// Plain decimal notation only ("-1.5", ".25", "2e-3"); std::from_chars on a double is missing
+// from the phone's and the browser's standard library, so the form is checked here and the
+// classic locale converts it whatever the process's locale says.
+bool IsDecimalNumber(std::string_view text) {
+    std::size_t at = 0;
+    const auto digits = [&] {
+        const std::size_t from = at;
+        while (at < text.size() && text[at] >= '0' && text[at] <= '9') {
+            ++at;
+        }
+        return at - from;
+    };
+    if (at < text.size() && text[at] == '-') {
+        ++at;
+    }
+    std::size_t mantissa = digits();
+    if (at < text.size() && text[at] == '.') {
+        ++at;
+        mantissa += digits();
+    }
+    if (mantissa == 0) {
+        return false;
+    }
+    if (at < text.size() && (text[at] == 'e' || text[at] == 'E')) {
+        ++at;
+        if (at < text.size() && (text[at] == '-' || text[at] == '+')) {
+            ++at;
+        }
+        if (digits() == 0) {
+            return false;
+        }
+    }
+    return at == text.size();
+}
+
 std::optional<double> ParseReal(std::string_view text) {
+    if (!IsDecimalNumber(text)) {
+        return std::nullopt;
+    }
+    std::istringstream in{std::string(text)};
+    in.imbue(std::locale::classic());
     double value{};
-    const char* const end = text.data() + text.size();
-    const auto [stop, error] = std::from_chars(text.data(), end, value);
-    if (error != std::errc{} || stop != end || !std::isfinite(value)) {
+    in >> value;
+    if (in.fail() || !std::isfinite(value)) {
         return std::nullopt;
     }
     return value;

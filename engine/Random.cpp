@@ -35,7 +35,11 @@ float RandomGenerator::Range(float min, float max) {
 
 glm::vec3 RandomGenerator::InsideUnitSphere() {
     for (;;) {
-        const glm::vec3 p(Range(-1.0f, 1.0f), Range(-1.0f, 1.0f), Range(-1.0f, 1.0f));
+        // One draw per statement: argument order is the compiler's choice, the run must not be.
+        const float z = Range(-1.0f, 1.0f);
+        const float y = Range(-1.0f, 1.0f);
+        const float x = Range(-1.0f, 1.0f);
+        const glm::vec3 p(x, y, z);
         if (glm::dot(p, p) <= 1.0f)
             return p;
     }

@@ -47,4 +47,22 @@ TEST(RandomGenerator, TheSameSeedRepeatsTheSameRun) {
     EXPECT_TRUE(differs);
 }
 
+// The same numbers under every compiler and CPU: a point's three draws are taken in one fixed
+// order, never as arguments whose order the compiler picks.
+TEST(RandomGenerator, PointsComeOutTheSameOnEveryBuild) {
+    engine::RandomGenerator random(42);
+    const glm::vec3 expected[] = {{0.559382081f, 0.463987947f, -0.633130431f},
+                                  {-0.68796277f, 0.193700433f, 0.197317004f}};
+    for (const glm::vec3& point : expected) {
+        const glm::vec3 drawn = random.InsideUnitSphere();
+        EXPECT_FLOAT_EQ(drawn.x, point.x);
+        EXPECT_FLOAT_EQ(drawn.y, point.y);
+        EXPECT_FLOAT_EQ(drawn.z, point.z);
+    }
+    const glm::vec3 onSphere = random.OnUnitSphere();
+    EXPECT_FLOAT_EQ(onSphere.x, -0.878081083f);
+    EXPECT_FLOAT_EQ(onSphere.y, 0.248610914f);
+    EXPECT_FLOAT_EQ(onSphere.z, -0.408859551f);
+}
+
 }  // namespace

@@ -11,6 +11,8 @@
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
+
+#include "app/WebProbe.h"
 #endif
 
 #include "app/ChannelOverride.h"
@@ -98,6 +100,7 @@ struct GameRun {
 // The browser calls the frames itself, once per picture it shows; the page's run never comes
 // back here.
 [[noreturn]] void HandFramesToBrowser(std::unique_ptr<GameRun> run) {
+    ProbeRuntime(&run->runtime);
     emscripten_set_main_loop_arg(
         [](void* data) {
             auto* run = static_cast<GameRun*>(data);

@@ -1,7 +1,7 @@
 // Plays the web build (build-web/site, from scripts/web) in headless Chromium as a person
 // would: it waits for the title, clicks start, opens every box, clicks a candy, waits for the
 // opponent's turn, opens the pause panel, switches the language, plays the match out to the
-// end screen, and reloads to see the language kept. It reads where things are from the page's
+// end screen, hides the tab (the sound must stop) and reloads to see the language kept. It reads where things are from the page's
 // probe (app/WebProbe.h) and acts only with the mouse at those screen points. Each step leaves
 // a screenshot in the output folder; any console error, page error or blank screenshot fails.
 //
@@ -266,6 +266,24 @@ try {
   }
   await page.waitForTimeout(2000);
   await shot('end-screen');
+
+  // A hidden tab is silent: the page suspends the sound when the browser says the tab is
+  // hidden, and brings it back with the tab (the browser's own event, as a tab switch sends it).
+  const setHidden = (hidden) =>
+    page.evaluate((value) => {
+      Object.defineProperty(document, 'hidden', { configurable: true, get: () => value });
+      Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => (value ? 'hidden' : 'visible') });
+      document.dispatchEvent(new Event('visibilitychange'));
+    }, hidden);
+  const audioState = () => page.evaluate(() => (Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : 'none'));
+  const before = await audioState();
+  if (before === 'none') fail('the game opened no sound');
+  await setHidden(true);
+  await page.waitForTimeout(500);
+  if ((await audioState()) !== 'suspended') fail(`with the tab hidden the sound is '${await audioState()}', not suspended`);
+  await setHidden(false);
+  await page.waitForTimeout(500);
+  if ((await audioState()) !== before) fail(`with the tab back the sound is '${await audioState()}', not '${before}' as before`);
 
   // The language survives a reload: the settings live in the browser.
   await page.reload();

@@ -1,7 +1,8 @@
 // Plays the web build (build-web/site, from scripts/web) in headless Chromium as a person
 // would: it waits for the title, clicks start, opens every box, clicks a candy, waits for the
 // opponent's turn, opens the pause panel, switches the language, plays the match out to the
-// end screen, hides the tab (the sound must stop) and reloads to see the language kept. It reads where things are from the page's
+// end screen, hides the tab (the sound must stop), reloads to see the language kept, and taps
+// into a match with a finger. It reads where things are from the page's
 // probe (app/WebProbe.h) and acts only with the mouse at those screen points. Each step leaves
 // a screenshot in the output folder; any console error, page error or blank screenshot fails.
 //
@@ -60,7 +61,7 @@ const browser = await chromium.launch({
   args: ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
     '--disable-component-update', '--disable-sync', '--use-angle=swiftshader', '--enable-unsafe-swiftshader'],
 });
-const context = await browser.newContext({ viewport: { width: 1280, height: 720 } });
+const context = await browser.newContext({ viewport: { width: 1280, height: 720 }, hasTouch: true });
 const page = await context.newPage();
 const problems = [];
 page.on('console', (message) => {
@@ -293,6 +294,16 @@ try {
   if (!startAgain || startAgain.text === start.text) fail(`after the reload the start control reads '${startAgain && startAgain.text}'`);
   await page.waitForTimeout(1500);
   await shot('title-english');
+
+  // A finger plays too: a tap on the start control opens the match.
+  const touch = await context.newCDPSession(page);
+  const [tx, ty] = startAgain.at;
+  await touch.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x: tx, y: ty }] });
+  await waitFrames(3);
+  await touch.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+  await waitFor('the match after a tap', (s) => s.scene === 'MainScene' && s.boxes && s.boxes.length > 0, 60);
+  await page.waitForTimeout(1000);
+  await shot('tapped-into-match');
   checkProblems('the end');
   console.log('browser test: passed');
 } catch (error) {

@@ -290,8 +290,12 @@ try {
   await page.reload();
   seen = await waitFor('title after the reload', (s) => s.scene === 'TitleScene' && (s.controls || []).length > 0, 120);
   if (seen.lang !== 'en') fail(`after the reload the language is '${seen.lang}', not 'en'`);
+  // The title's texts take the stored language as the scene starts.
+  seen = await waitFor('the start control in English', (s) => {
+    const again = control(s, (c) => c.name === start.name);
+    return again && again.text !== start.text;
+  }, 10);
   const startAgain = control(seen, (c) => c.name === start.name);
-  if (!startAgain || startAgain.text === start.text) fail(`after the reload the start control reads '${startAgain && startAgain.text}'`);
   await page.waitForTimeout(1500);
   await shot('title-english');
 

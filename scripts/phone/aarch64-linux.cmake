@@ -8,6 +8,9 @@ set(CMAKE_C_COMPILER clang-16)
 set(CMAKE_C_COMPILER_TARGET aarch64-linux-gnu)
 set(CMAKE_CXX_COMPILER clang++-16)
 set(CMAKE_CXX_COMPILER_TARGET aarch64-linux-gnu)
+# Said, not guessed: CMake guesses it from the compiler's library folders, which name it only
+# where some arm64 package happens to have made /usr/lib/aarch64-linux-gnu on this machine.
+set(CMAKE_LIBRARY_ARCHITECTURE aarch64-linux-gnu)
 set(CMAKE_EXE_LINKER_FLAGS_INIT -fuse-ld=lld-16)
 set(CMAKE_SHARED_LINKER_FLAGS_INIT -fuse-ld=lld-16)
 

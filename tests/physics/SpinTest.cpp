@@ -23,11 +23,17 @@ TEST_F(PhysicsSpin, ATurningBodyEndsOnTheSameBitsOnEveryBuild) {
         glm::vec3 angularVelocity;  // radians per second
         std::uint32_t x, y, z, w;   // the rotation after 2 s
     };
+    // clang-format off
     const Case cases[] = {
-        {"slow, about a tilted axis", {0.7f, -0.3f, 0.2f}, 0u, 0u, 0u, 0u},
-        {"fast, about all three", {9.1f, -4.3f, 6.7f}, 0u, 0u, 0u, 0u},
-        {"a candy's spill", {-2.9f, 13.3f, 0.4f}, 0u, 0u, 0u, 0u},
+        {"slow, about a tilted axis", {0.7f, -0.3f, 0.2f},
+         0x3f22bbd7u, 0xbe955659u, 0x3d2cbe0fu, 0x3f36a6eau},
+        // glibc's sincosf ends this one on 3eb38211 bdca4c05 be2f0b85 3f6a5cc5.
+        {"fast, about all three", {9.1f, -4.3f, 6.7f},
+         0x3eb3820eu, 0xbdca4c0cu, 0xbe2f0b88u, 0x3f6a5cc6u},
+        {"a candy's spill", {-2.9f, 13.3f, 0.4f},
+         0x3f4faf77u, 0xbf0b34b8u, 0x3e5b6b9eu, 0x3c7b2a8au},
     };
+    // clang-format on
     std::vector<engine::GameObject*> objects;
     for (const Case& c : cases) {
         engine::GameObject& object =

@@ -25,7 +25,7 @@ TEST(MathFunctions, ASharedLibraryCallsTheSameFunctions) {
         {"acosf", reinterpret_cast<void*>(&::acosf)},
         {"atan2f", reinterpret_cast<void*>(&::atan2f)},
         {"powf", reinterpret_cast<void*>(&::powf)},
-        {"pow", reinterpret_cast<void*>(&::pow)},
+        {"pow", reinterpret_cast<void*>(static_cast<double (*)(double, double)>(&::pow))},
     };
     for (const Case& c : cases)
         EXPECT_EQ(dlsym(RTLD_DEFAULT, c.name), c.ours)

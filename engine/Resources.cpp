@@ -118,6 +118,11 @@ ResourceStore::ResourceStore(std::filesystem::path root, const AssetRegistry& re
                              std::vector<std::filesystem::path> sharedRoots)
     : root_(std::move(root)), sharedRoots_(std::move(sharedRoots)), registry_(registry) {}
 
+void ResourceStore::Failed(const std::filesystem::path& file, const std::string& fault) {
+    failed_.insert(file);
+    Log::Error(file.string() + ": " + fault);
+}
+
 std::filesystem::path ResourceStore::FileFor(std::string_view path,
                                              std::initializer_list<const char*> extensions) const {
     if (!IsSafeStorePath(path))
@@ -143,11 +148,11 @@ std::shared_ptr<TextAsset> ResourceStore::LoadText(std::string_view path) {
     if (const auto it = textCache_.find(path); it != textCache_.end())
         return it->second;
     const auto file = FileFor(path, {".txt", ".json", ".csv", ".bytes"});
-    if (file.empty())
+    if (file.empty() || failed_.count(file))
         return nullptr;
     auto asset = std::make_shared<TextAsset>();
     if (!ReadFile(file, asset->text)) {
-        Log::Error(file.string() + ": cannot be read");
+        Failed(file, "cannot be read");
         return nullptr;
     }
     asset->name_ = file.stem().string();
@@ -161,17 +166,17 @@ std::shared_ptr<Texture> ResourceStore::LoadPicture(std::string_view path) {
     if (const auto it = pictureCache_.find(path); it != pictureCache_.end())
         return it->second;
     const auto file = FileFor(path, {".png"});
-    if (file.empty())
+    if (file.empty() || failed_.count(file))
         return nullptr;
     std::string bytes;
     std::string fault;
     if (!ReadFileUpTo(file, kMaxPictureFileBytes, bytes, fault)) {
-        Log::Error(file.string() + ": " + fault);
+        Failed(file, fault);
         return nullptr;
     }
     auto asset = std::make_shared<Texture>();
     if (!DecodePng(bytes, *asset, fault)) {
-        Log::Error(file.string() + ": " + fault);
+        Failed(file, fault);
         return nullptr;
     }
     asset->name_ = file.stem().string();
@@ -196,6 +201,8 @@ std::shared_ptr<Asset> ResourceStore::LoadTaughtFile(std::string_view path) {
         const auto file = FileFor(path, {extension.c_str()});
         if (file.empty())
             continue;
+        if (failed_.count(file))
+            return nullptr;
         std::string error;
         std::shared_ptr<Asset> asset;
         try {
@@ -205,7 +212,7 @@ std::shared_ptr<Asset> ResourceStore::LoadTaughtFile(std::string_view path) {
             error = e.what();
         }
         if (!asset) {
-            Log::Error(file.string() + ": " + (error.empty() ? "cannot be read" : error));
+            Failed(file, error.empty() ? "cannot be read" : error);
             return nullptr;
         }
         asset->name_ = file.stem().string();
@@ -233,6 +240,8 @@ std::shared_ptr<Asset> ResourceStore::LoadDataAsset(const std::string& path,
                                                     const std::filesystem::path& file) {
     if (const auto it = dataCache_.find(path); it != dataCache_.end())
         return it->second;
+    if (failed_.count(file))
+        return nullptr;
     if (loading_.count(path)) {
         Log::Error(file.string() + ": refers to itself through other assets");
         return nullptr;
@@ -245,12 +254,14 @@ std::shared_ptr<Asset> ResourceStore::LoadDataAsset(const std::string& path,
     }
     std::string text;
     if (!ReadFile(file, text)) {
-        Log::Error(file.string() + ": cannot be read");
+        Failed(file, "cannot be read");
         return nullptr;
     }
     auto asset = ReadDataAssetText(text, path, file);
     if (asset)
         dataCache_.emplace(path, asset);
+    else
+        failed_.insert(file);  // told by ReadDataAssetText
     return asset;
 }
 

@@ -221,19 +221,35 @@ std::size_t Unit::ItemsHeld() const {
 void Unit::SpawnItemChoices() {
     _hasChosenItemOption = false;
     _numberOfItemsChosen = 0;
-    const std::vector<std::shared_ptr<ItemData>> kinds = ItemManager::Instance()->AvailableItems();
-    if (ItemsHeld() < kMostItemsHeld) {
+    // A kind whose asset could not be read is none here: it is left out of the draw.
+    std::vector<std::shared_ptr<ItemData>> kinds;
+    for (const auto& kind : ItemManager::Instance()->AvailableItems()) {
+        if (kind && kind->itemObject)
+            kinds.push_back(kind);
+    }
+    if (kinds.empty() && !_noKindsTold) {
+        engine::Log::Error("the item manager has no item kinds to offer");
+        _noKindsTold = true;
+    }
+    if (ItemsHeld() < kMostItemsHeld && !kinds.empty()) {
         const engine::Ref<Unit> self(this);
         for (std::size_t i = 0; i < kOptionsPerOffer; ++i) {
             // The same kind may come up more than once.
             const std::shared_ptr<ItemData> kind = Framework::ListExtensions::ChooseRandom(kinds);
-            if (!kind)
-                throw engine::MissingReference("the item manager has no item kinds to offer");
             engine::Log::Info(kind->itemObject.name + "随机生成");
             const engine::Ref<engine::Transform> point = i < _itemOptionTransforms.size()
                                                              ? _itemOptionTransforms[i]
                                                              : engine::Ref<engine::Transform>();
             const engine::Ref<Item> option = engine::Instantiate(kind->itemObject, point.Get());
+            // A template that cannot be built (told once by the content) leaves its place empty.
+            if (!option)
+                continue;
+            if (!option->AssignedItemData()) {
+                engine::Log::Error("item template '" + kind->itemObject.name +
+                                   "' has no item kind; the option is left out");
+                engine::Destroy(option->gameObject());
+                continue;
+            }
             option->SetUpUnit(self);
             option->transform().SetPosition(point->position());
             _itemsOptions.push_back(option);
@@ -241,8 +257,9 @@ void Unit::SpawnItemChoices() {
     }
     _trayAnim->SetBool("Open", true);
     ActionSounds::Play(ActionSound::OfferOpen, _trayAnim->transform().position());
-    // Holding all it can, the unit gets an empty tray that closes by itself.
-    if (ItemsHeld() >= kMostItemsHeld)
+    // Holding all it can, or with nothing to lay out, the unit gets an empty tray that closes
+    // by itself.
+    if (ItemsHeld() >= kMostItemsHeld || _itemsOptions.empty())
         StartRoutine(CloseTrayRoutine());
 }
 

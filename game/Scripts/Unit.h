@@ -148,4 +148,5 @@ class Unit : public engine::Component {
     engine::Ref<engine::Transform> _vaccineTransform;
     std::vector<engine::Ref<Pill>> _knownSafePills;
     std::vector<engine::Ref<Pill>> _knownKillerPills;
+    bool _noKindsTold = false;  // an offer with no item kinds is told once
 };

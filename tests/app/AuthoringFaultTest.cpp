@@ -10,6 +10,7 @@
 #include <iterator>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <unistd.h>
 
@@ -40,6 +41,16 @@ class FaultyContent {
         EXPECT_NE(edited, text) << "the fault went in";
         std::ofstream(folder_ / file, std::ios::trunc) << edited;
     }
+    // The copy with a file spoilt some other way: removed, or filled with bytes.
+    FaultyContent(const std::string& name,
+                  const std::function<void(const std::filesystem::path&)>& spoil)
+        : folder_(std::filesystem::temp_directory_path() /
+                  ("sugarduel-fault-" + name + "-" + std::to_string(getpid()))) {
+        std::filesystem::remove_all(folder_);
+        std::filesystem::copy(SUGARDUEL_CONTENT_DIR, folder_,
+                              std::filesystem::copy_options::recursive);
+        spoil(folder_);
+    }
     ~FaultyContent() { std::filesystem::remove_all(folder_); }
     const std::filesystem::path& folder() const { return folder_; }
 
@@ -59,6 +70,94 @@ std::string Errors(engine::Runtime& runtime) {
             errors += line.text + "\n";
     }
     return errors;
+}
+
+// Bytes that are no file format at all, the same every run.
+std::string Noise(std::size_t size) {
+    std::string bytes(size, '\0');
+    std::uint32_t state = 2463534242u;
+    for (char& byte : bytes) {
+        state ^= state << 13;
+        state ^= state >> 17;
+        state ^= state << 5;
+        byte = static_cast<char>(state & 0xffu);
+    }
+    return bytes;
+}
+
+// Every error line of the run that was written more than once.
+std::string RepeatedErrors(engine::Runtime& runtime) {
+    std::string repeated;
+    for (const auto& line : runtime.log().Lines()) {
+        if (line.level == engine::LogLevel::Error &&
+            runtime.log().Count(engine::LogLevel::Error, line.text) > 1 &&
+            repeated.find(line.text) == std::string::npos)
+            repeated += line.text + "\n";
+    }
+    return repeated;
+}
+
+struct SpoiltFile {
+    const char* name;
+    const char* file;  // under the content folder
+    bool removed;      // else filled with noise
+    const char* told;  // a fragment of the one error line that names the file
+};
+
+// A model or an item kind that cannot be read costs what it shows, not the match: the item
+// comes without its looks (or its kind is not offered), the table without its model, and the
+// bot plays on through the item offers. Each fault is told once, however often its template is
+// built again.
+TEST(AuthoringFault, AModelOrItemKindThatCannotBeReadCostsOnlyItself) {
+    const std::vector<SpoiltFile> cases{
+        {"hammer-model-gone", "Resources/Models/ItemHammer.glb", true,
+         "dangling reference: no asset 'Models/ItemHammer'"},
+        {"skip-model-noise", "Resources/Models/ItemSkip.glb", false,
+         "ItemSkip.glb: not a glTF binary file"},
+        {"copycat-kind-noise", "Resources/Items/CopyCat.asset", false,
+         "CopyCat.asset: not valid JSON"},
+        {"table-model-gone", "Resources/Models/Table.glb", true,
+         "MainScene.json: /objects/9/children/3/model: dangling reference: no asset "
+         "'Models/Table'"},
+    };
+    for (const SpoiltFile& spoilt : cases) {
+        SCOPED_TRACE(spoilt.name);
+        const FaultyContent content(spoilt.name, [&](const std::filesystem::path& folder) {
+            if (spoilt.removed)
+                std::filesystem::remove(folder / spoilt.file);
+            else
+                std::ofstream(folder / spoilt.file, std::ios::binary | std::ios::trunc)
+                    << Noise(600);
+        });
+        auto options = testsupport::QuietOptions(content.folder(), 4);
+        options.logHistory = 1 << 16;
+        engine::Runtime runtime(options);
+        game::RegisterGameTypes(runtime);
+        runtime.AddService(std::make_unique<app::PlayerBot>(runtime, 4));
+        ASSERT_TRUE(runtime.Boot(game::kFirstScene));
+
+        // Three item offers done, in one match or over several.
+        int offersDone = 0;
+        bool inOffer = false;
+        const bool played = runtime.RunUntil(
+            [&] {
+                const auto rounds = runtime.world().FindObjectOfType<RoundManager>();
+                const bool offer = rounds && rounds->CurrentState() == RoundStates::OfferItems;
+                if (inOffer && !offer)
+                    ++offersDone;
+                inOffer = offer;
+                return offersDone >= 3;
+            },
+            1200.0);
+        EXPECT_TRUE(played) << "the offers never end\n" << Errors(runtime);
+        EXPECT_EQ(runtime.log().CountContaining(engine::LogLevel::Error, spoilt.told), 1u)
+            << Errors(runtime);
+        EXPECT_EQ(RepeatedErrors(runtime), "");
+        EXPECT_EQ(runtime.log().CountContaining(engine::LogLevel::Error, "was not loaded"), 0u)
+            << Errors(runtime);
+        EXPECT_EQ(runtime.log().CountContaining(engine::LogLevel::Error, "stopped"), 0u)
+            << Errors(runtime);
+    }
 }
 
 TEST(AuthoringFault, AMissingSoundClipIsOneLineAndTheMatchStillPlays) {

@@ -157,6 +157,7 @@ std::shared_ptr<TextAsset> ResourceStore::LoadText(std::string_view path) {
     }
     asset->name_ = file.stem().string();
     asset->path_ = std::string(path);
+    asset->file_ = file.string();
     asset->OnLoaded();
     textCache_.emplace(std::string(path), asset);
     return asset;
@@ -181,6 +182,7 @@ std::shared_ptr<Texture> ResourceStore::LoadPicture(std::string_view path) {
     }
     asset->name_ = file.stem().string();
     asset->path_ = std::string(path);
+    asset->file_ = file.string();
     asset->OnLoaded();
     pictureCache_.emplace(std::string(path), asset);
     return asset;
@@ -217,6 +219,7 @@ std::shared_ptr<Asset> ResourceStore::LoadTaughtFile(std::string_view path) {
         }
         asset->name_ = file.stem().string();
         asset->path_ = std::string(path);
+        asset->file_ = file.string();
         asset->OnLoaded();
         dataCache_.emplace(std::string(path), asset);
         return asset;
@@ -288,6 +291,7 @@ std::shared_ptr<Asset> ResourceStore::ReadDataAssetText(std::string_view text,
             throw ContentError("/class", "unknown class '" + className->get<std::string>() + "'");
         asset->name_ = file.stem().string();
         asset->path_ = path;
+        asset->file_ = file.string();
         AssetFieldContext context(*this, hasTemplate_, file.string());
         Fields fields(document, "", context);
         asset->Read(fields);

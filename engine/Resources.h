@@ -72,6 +72,11 @@ class ResourceStore {
                                              const std::filesystem::path& file);
 
     const std::filesystem::path& root() const { return root_; }
+    // The file of a store path given with its extension ("Sounds/Hit.wav"), in the store's own
+    // root or else a shared one; empty when there is none or the path leaves the store.
+    std::filesystem::path FindFile(std::string_view pathWithExtension) const {
+        return FileFor(pathWithExtension, {""});
+    }
 
   private:
     std::shared_ptr<Asset> LoadDataAsset(const std::string& path,

@@ -123,21 +123,19 @@ engine::Routine Unit::UpdateHealth(std::int32_t healthAmountChange) {
 engine::Routine Unit::UpdateHealth(std::int32_t healthAmountChange, HealthCause cause) {
     const bool isPlayer = IsPlayer();
     const bool loss = healthAmountChange < 0;
-    const bool fatal = loss && _currentHealth + healthAmountChange < 1;
-    if (fatal) {
-        MatchRecord::Finish(!isPlayer, cause.ending, cause.candy ? cause.candy->pillName : "");
-        VitalsFeedback::LastDeath(*this, isPlayer);
-    }
+    // Fatal as far as the unit knows now; a loss that starts while another is under way can
+    // still bring it to 0, and the unit dies then (Apply).
+    const bool fatal = loss && !_dead && _currentHealth + healthAmountChange < 1;
+    if (fatal)
+        Dies(isPlayer, cause);
 
     if (loss && isPlayer) {
         co_await PostProcessingManager::Instance()->DeathVolume(fatal, true);
         co_await engine::Wait(0.5f);
     } else if (loss && fatal) {
-        _characterAnimator->SetBool("Dead", true);
-        co_await engine::Wait(1.25f);
         // Loads the end scene; what follows runs in that frame and is never seen.
-        co_await PostProcessingManager::Instance()->DeathVolume(true, false);
-    } else if (loss) {
+        co_await DeathRoutine(false);
+    } else if (loss && !_dead) {
         _characterAnimator->SetBool("FallDown", true);
         co_await engine::Wait(1.0f);
         Reviver::Instance()->Activate();
@@ -149,7 +147,7 @@ engine::Routine Unit::UpdateHealth(std::int32_t healthAmountChange, HealthCause 
     }
 
     const std::int32_t before = _currentHealth;
-    _currentHealth = std::min(_currentHealth + healthAmountChange, _health);
+    ApplyHealth(_currentHealth + healthAmountChange, cause);
     CameraManager::Instance()->ChangeCameraType(isPlayer ? CameraType::PlayerHealthView
                                                          : CameraType::EnemyHealthView);
     co_await engine::Wait(1.0f);
@@ -187,6 +185,30 @@ void Unit::ResetTolerance() {
     RefreshToleranceIcons();
 }
 
+void Unit::ApplyHealth(std::int32_t health, HealthCause cause) {
+    _currentHealth = std::clamp(health, 0, std::max(_health, 0));
+    // Whatever brought it to 0, the unit dies, once.
+    if (_currentHealth == 0 && !_dead) {
+        const bool isPlayer = IsPlayer();
+        Dies(isPlayer, cause);
+        StartRoutine(DeathRoutine(isPlayer));
+    }
+}
+
+void Unit::Dies(bool isPlayer, HealthCause cause) {
+    _dead = true;
+    MatchRecord::Finish(!isPlayer, cause.ending, cause.candy ? cause.candy->pillName : "");
+    VitalsFeedback::LastDeath(*this, isPlayer);
+}
+
+engine::Routine Unit::DeathRoutine(bool isPlayer) {
+    if (!isPlayer) {
+        _characterAnimator->SetBool("Dead", true);
+        co_await engine::Wait(1.25f);
+    }
+    co_await PostProcessingManager::Instance()->DeathVolume(true, isPlayer);
+}
+
 void Unit::CHICK_AddHealth(std::int32_t healthAmountChange) {
     // The limit is fixed at 3, whatever the unit's maximum.
     if (_currentHealth > 3) {
@@ -198,7 +220,7 @@ void Unit::CHICK_AddHealth(std::int32_t healthAmountChange) {
         if (!self || !(UnitManager::Instance()->PlayerUnit() == self))
             return;
         Unit& unit = *self;
-        unit._currentHealth = std::min(unit._currentHealth + healthAmountChange, unit._health);
+        unit.ApplyHealth(unit._currentHealth + healthAmountChange, HealthCause{});
         unit.RefreshHealthIcons();
         if (healthAmountChange < 0)
             unit.ResetTolerance();

@@ -4,6 +4,7 @@
 // was. Each case runs on a copy of the content with the one fault in it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -20,6 +21,8 @@
 #include "game/GameTypes.h"
 #include "game/Scripts/DebugKeys.h"
 #include "game/Scripts/RoundManager.h"
+#include "game/Scripts/Unit.h"
+#include "game/Scripts/UnitManager.h"
 #include "tests/QuietRuntimeOptions.h"
 
 namespace {
@@ -233,30 +236,72 @@ TEST(AuthoringFault, ATitleThatCannotBeBuiltIsOneLineAndTheGameWaitsOnTheNotice)
         << Errors(runtime);
 }
 
-TEST(AuthoringFault, AnEndSceneThatCannotBeBuiltIsOneLineAndTheMatchStays) {
-    const FaultyContent content("end", "scenes/EndScene.json", [](std::string scene) {
-        return Replaced(scene, "\"class\": \"EndScene\"", "\"class\": \"NoSuchClass\"");
-    });
-    engine::Runtime runtime(testsupport::QuietOptions(content.folder(), 2));
-    game::RegisterGameTypes(runtime);
-    game::AllowDebugKeys(runtime);
-    ASSERT_TRUE(runtime.Boot("MainScene"));
-    ASSERT_TRUE(runtime.RunUntil([&] { return runtime.activeSceneName() == "MainScene"; }, 5.0));
-    auto& input = *runtime.FindService<engine::InputService>();
-    for (int loss = 0; loss < 6; ++loss) {
-        input.PressKey(engine::Key::L);
-        runtime.Step();
-        runtime.RunFor(3.0);
-    }
-    runtime.RunFor(10.0);
+// Without an end scene the death still ends the match: the end scene is told, the title
+// follows, and health never goes below 0 on the way.
+TEST(AuthoringFault, AnEndSceneThatCannotBeLoadedEndsTheMatchOnTheTitle) {
+    struct EndCase {
+        const char* name;
+        std::function<void(const std::filesystem::path&)> spoil;
+        const char* told;
+    };
+    const EndCase cases[] = {
+        {"end-broken",
+         [](const std::filesystem::path& folder) {
+             const auto file = folder / "scenes" / "EndScene.json";
+             std::ifstream in(file);
+             const std::string scene{std::istreambuf_iterator<char>(in),
+                                     std::istreambuf_iterator<char>()};
+             in.close();
+             std::ofstream(file, std::ios::trunc)
+                 << Replaced(scene, "\"class\": \"EndScene\"", "\"class\": \"NoSuchClass\"");
+         },
+         "unknown class 'NoSuchClass'"},
+        {"end-gone",
+         [](const std::filesystem::path& folder) {
+             std::filesystem::remove(folder / "scenes" / "EndScene.json");
+         },
+         "not found"},
+    };
+    for (const EndCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const FaultyContent content(c.name, c.spoil);
+        engine::Runtime runtime(testsupport::QuietOptions(content.folder(), 2));
+        game::RegisterGameTypes(runtime);
+        game::AllowDebugKeys(runtime);
+        ASSERT_TRUE(runtime.Boot("MainScene"));
+        ASSERT_TRUE(
+            runtime.RunUntil([&] { return runtime.activeSceneName() == "MainScene"; }, 5.0));
+        auto& input = *runtime.FindService<engine::InputService>();
+        int lowest = 1000;
+        const auto watch = [&](double seconds) {
+            runtime.RunUntil(
+                [&] {
+                    if (const auto units = runtime.world().FindObjectOfType<UnitManager>())
+                        lowest = std::min(lowest, units->PlayerUnit()->CurrentHealth());
+                    return false;
+                },
+                seconds);
+        };
+        for (int loss = 0; loss < 6; ++loss) {
+            input.PressKey(engine::Key::L);
+            runtime.Step();
+            watch(3.0);
+        }
+        watch(10.0);
 
-    EXPECT_EQ(runtime.activeSceneName(), "MainScene");
-    EXPECT_EQ(runtime.log().CountContaining(engine::LogLevel::Error, ""), 1u) << Errors(runtime);
-    EXPECT_EQ(
-        runtime.log().CountContaining(engine::LogLevel::Error, "scene 'EndScene' was not loaded: "),
-        1u);
-    EXPECT_EQ(runtime.log().CountContaining(engine::LogLevel::Error, "unknown class 'NoSuchClass'"),
-              1u);
+        EXPECT_EQ(runtime.activeSceneName(), "TitleScene");
+        EXPECT_GE(lowest, 0);
+        EXPECT_EQ(runtime.log().CountContaining(engine::LogLevel::Error, ""), 2u)
+            << Errors(runtime);
+        EXPECT_EQ(runtime.log().CountContaining(engine::LogLevel::Error,
+                                                "scene 'EndScene' was not loaded: "),
+                  1u);
+        EXPECT_EQ(runtime.log().CountContaining(engine::LogLevel::Error, c.told), 1u);
+        EXPECT_EQ(runtime.log().CountContaining(
+                      engine::LogLevel::Error,
+                      "scene 'EndScene' could not be loaded; going to 'TitleScene' instead"),
+                  1u);
+    }
 }
 
 }  // namespace

@@ -232,9 +232,10 @@ std::shared_ptr<ItemData> Unit::CurrentlyUsingItemData() const {
 }
 
 std::size_t Unit::ItemsHeld() const {
-    // An item taken up but not yet aimed can still go back to a slot, so it counts.
+    // An item taken up but not yet aimed can still go back to a slot, so it counts; once its use
+    // has begun (a hammer on its way to the last candy) it is spent.
     const bool inHand =
-        _currentlyUsingItem &&
+        _currentlyUsingItem && _currentlyUsingItem->CanBePutBack() &&
         std::none_of(_chosenItems.begin(), _chosenItems.end(),
                      [&](const engine::Ref<Item>& held) { return held == _currentlyUsingItem; });
     return _chosenItems.size() + (inHand ? 1 : 0);

@@ -21,6 +21,8 @@ using matchscene::Near;
 
 class RealPlayTest : public matchscene::MatchSceneTest {
   protected:
+    // The reward button's cases need a host that offers videos.
+    void BeforeTheMatch() override { OfferRewardedVideos(); }
     engine::InputService& Pointer() { return *runtime.FindService<engine::InputService>(); }
 
     // A press and release over a widget, through the pointer.

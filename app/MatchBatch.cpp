@@ -16,8 +16,8 @@
 #include "app/MonkeyPlayer.h"
 #include "app/PlayerBot.h"
 #include "engine/Runtime.h"
+#include "game/DebugKeys.h"
 #include "game/GameTypes.h"
-#include "game/Scripts/DebugKeys.h"
 
 namespace app {
 

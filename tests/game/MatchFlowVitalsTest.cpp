@@ -8,7 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "game/Scripts/DebugKeys.h"
+#include "game/DebugKeys.h"
 
 #include "engine/render/Renderer.h"
 #include "game/Scripts/Bump.h"

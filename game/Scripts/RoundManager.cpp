@@ -117,6 +117,9 @@ void RoundManager::RewardTimeTurn() {
     if (!ExtraOfferAvailable())
         return;
     ++_extraOffersThisRound;
+    // The badge promised this offer; the turn it comes back to shows it again if one is left.
+    Reward1->SetActive(false);
+    Reward2->SetActive(false);
     EnterState(RoundStates::rewardTime);
     CameraManager::Instance()->ChangeCameraType(CameraType::ItemView);
     UnitManager::Instance()->PlayerUnit()->SpawnItemChoices();

@@ -197,6 +197,8 @@ TEST(ShellRewardsFlag, ThePromptsRewardIsAnExtraPickInThePlayersNextTurn) {
     }
     // The player's turn opens with the offer the prompt won.
     ASSERT_EQ(rounds->CurrentState(), RoundStates::rewardTime);
+    EXPECT_FALSE(rounds->Reward1->activeSelf()) << "the badge's offer is the one open";
+    EXPECT_FALSE(rounds->Reward2->activeSelf());
     const auto player = UnitManager::Instance()->PlayerUnit();
     runtime.RunFor(1.5);  // the camera comes to the tray
     const std::vector<engine::Ref<Item>> options = player->ItemOptions();

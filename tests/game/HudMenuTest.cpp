@@ -237,6 +237,7 @@ TEST_F(HudRewardOfferedTest, AVideoGivesOneExtraPickARoundAndTheButtonSaysWhenIt
         SCOPED_TRACE("press " + std::to_string(press + 1));
         TapReward();
         if (State() == RoundStates::rewardTime) {
+            EXPECT_FALSE(BadgeShown()) << "the offer it promised is open";
             TakeTwo();
             ASSERT_GT(TimeWhen([&] { return State() == RoundStates::PlayersTurn; }), 0.0);
         }

@@ -149,8 +149,8 @@ void Runtime::RunFixedSteps() {
     while (fixedAccumulator_ + kTimeTolerance >= step) {
         fixedAccumulator_ -= step;
         world_.RunFixedUpdate();
-        for (auto& service : services_)
-            service->FixedStep(step);
+        for (std::size_t i = 0; i < services_.size(); ++i)
+            services_[i]->FixedStep(step);
     }
 }
 
@@ -159,16 +159,17 @@ void Runtime::Step(float unscaledDelta) {
     world_.RunStarts();
     RunFixedSteps();
     DeliverHostMessages();
-    for (auto& service : services_)
-        service->BeforeUpdate();
+    // By index: a service may be added while they run (a pointer press that starts a turn).
+    for (std::size_t i = 0; i < services_.size(); ++i)
+        services_[i]->BeforeUpdate();
     world_.RunUpdate();
     scheduler_.Step();
     world_.RunLateUpdate();
-    for (auto& service : services_)
-        service->AfterLateUpdate();
+    for (std::size_t i = 0; i < services_.size(); ++i)
+        services_[i]->AfterLateUpdate();
     world_.EndOfFrame();
-    for (auto& service : services_)
-        service->EndOfFrame();
+    for (std::size_t i = 0; i < services_.size(); ++i)
+        services_[i]->EndOfFrame();
     if (pendingScene_)
         LoadPendingScene();
 }

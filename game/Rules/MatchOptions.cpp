@@ -1,0 +1,95 @@
+#include "game/Rules/MatchOptions.h"
+
+#include "engine/Engine.h"
+#include "game/Feedback/MatchRecord.h"
+
+namespace MatchOptions {
+
+const char* Name(Difficulty difficulty) {
+    switch (difficulty) {
+        case Difficulty::Easy:
+            return "easy";
+        case Difficulty::Hard:
+            return "hard";
+        case Difficulty::Normal:
+            break;
+    }
+    return "normal";
+}
+
+const char* Name(Deals deals) {
+    return deals == Deals::Classic ? "classic" : "varied";
+}
+
+std::optional<Difficulty> ParseDifficulty(std::string_view name) {
+    for (const Difficulty difficulty : {Difficulty::Easy, Difficulty::Normal, Difficulty::Hard}) {
+        if (name == Name(difficulty))
+            return difficulty;
+    }
+    return std::nullopt;
+}
+
+std::optional<Deals> ParseDeals(std::string_view name) {
+    for (const Deals deals : {Deals::Classic, Deals::Varied}) {
+        if (name == Name(deals))
+            return deals;
+    }
+    return std::nullopt;
+}
+
+Difficulty StoredDifficulty() {
+    return ParseDifficulty(engine::Settings().GetString(kDifficultyKey))
+        .value_or(Difficulty::Normal);
+}
+
+void SetDifficulty(Difficulty difficulty) {
+    engine::Settings().SetString(kDifficultyKey, Name(difficulty));
+}
+
+Deals StoredDeals() {
+    return ParseDeals(engine::Settings().GetString(kRoundsKey)).value_or(Deals::Varied);
+}
+
+void SetDeals(Deals deals) {
+    engine::Settings().SetString(kRoundsKey, Name(deals));
+}
+
+Deals DealsForNewMatch() {
+    if (MatchRecord::MatchesFinished() == 0)
+        return Deals::Classic;
+    return StoredDeals();
+}
+
+Difficulty Next(Difficulty difficulty) {
+    switch (difficulty) {
+        case Difficulty::Easy:
+            return Difficulty::Normal;
+        case Difficulty::Normal:
+            return Difficulty::Hard;
+        case Difficulty::Hard:
+            break;
+    }
+    return Difficulty::Easy;
+}
+
+Deals Next(Deals deals) {
+    return deals == Deals::Classic ? Deals::Varied : Deals::Classic;
+}
+
+std::string Label(Difficulty difficulty) {
+    switch (difficulty) {
+        case Difficulty::Easy:
+            return "难度：简单";
+        case Difficulty::Hard:
+            return "难度：困难";
+        case Difficulty::Normal:
+            break;
+    }
+    return "难度：普通";
+}
+
+std::string Label(Deals deals) {
+    return deals == Deals::Classic ? "回合：经典" : "回合：多变";
+}
+
+}  // namespace MatchOptions

@@ -159,8 +159,11 @@ engine::Routine Pill::PerformPillEffects(engine::Ref<Unit> unit) {
     PostProcessingManager::Instance()->HeartbeatVolume(isPlayer);
     co_await engine::Wait(1.0f);
 
+    _effectShown = true;
     // The killer flag wins over the health flag.
     if (_isKillerPill) {
+        MatchRecord::CountKillerSwallowed(isPlayer,
+                                          PillManager::Instance()->CurrentPills().size() == 1);
         co_await unit->UpdateHealth(-1, HealthCause{MatchEnding::KillerCandy, _pillData.get()});
     } else if (_isHealthPill) {
         co_await unit->UpdateHealth(+1);
@@ -172,9 +175,9 @@ engine::Routine Pill::PerformPillEffects(engine::Ref<Unit> unit) {
 namespace {
 
 // A two-step item aimed: its use counts, and the player's hint gives way to the turn's text.
-void AimTaken(const engine::Ref<Unit>& user) {
+void AimTaken(const engine::Ref<Unit>& user, const Item& item) {
     const bool byPlayer = user == UnitManager::Instance()->PlayerUnit();
-    MatchRecord::CountItemUse(byPlayer);
+    MatchRecord::CountItemUse(byPlayer, item.AssignedItemData().get());
     if (const auto hud = VelUIMgr::Existing(); hud && byPlayer)
         hud->SetRoundTipText(true);
 }
@@ -197,7 +200,7 @@ engine::Routine Pill::IdentifyPillRoutine() {
     const engine::Ref<Item> item = user->CurrentlyUsingItem();
     if (!item)
         co_return;
-    AimTaken(user);
+    AimTaken(user, *item);
     // Its animation calls the use hook, which clears the flag with this hold and the item.
     item->HoldAnimation(RoundManager::Instance()->SetAnimationPlaying(true));
     item->PlayUseAnimation();
@@ -211,13 +214,17 @@ engine::Routine Pill::IdentifyPillRoutine() {
         engine::Ref<engine::Transform>(&item->transform()), 1.0f);
     co_await engine::Wait(1.0f);
 
+    _knownTo.push_back(user);
+    MatchRecord::CountTest(user == UnitManager::Instance()->PlayerUnit(), _isKillerPill);
     if (_isKillerPill) {
         user->AddKnownKillerPill(self);
         // A kind holds at most one killer, so the rest of its kind are safe.
         const std::vector<engine::Ref<Pill>> onTable = PillManager::Instance()->CurrentPills();
         for (const auto& other : onTable) {
-            if (other && !(other == self) && other->_pillData == _pillData)
+            if (other && !(other == self) && other->_pillData == _pillData) {
                 user->AddKnownSafePill(other);
+                other->_knownTo.push_back(user);
+            }
         }
     } else {
         user->AddKnownSafePill(self);
@@ -241,7 +248,8 @@ engine::Routine Pill::DestroyPillRoutine() {
     const engine::Ref<Item> hammer = user->CurrentlyUsingItem();
     if (!hammer)
         co_return;
-    AimTaken(user);
+    AimTaken(user, *hammer);
+    MatchRecord::CountSmash(user == UnitManager::Instance()->PlayerUnit(), _isKillerPill);
     // The hammer's use hook clears the flag with this hold, and its unit's item in use.
     hammer->HoldAnimation(RoundManager::Instance()->SetAnimationPlaying(true));
     hammer->PlayUseAnimation();

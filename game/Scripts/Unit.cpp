@@ -167,6 +167,7 @@ engine::Routine Unit::InfluenceToleranceRoutine(std::int32_t toleranceInfluence)
     // The vaccine cancels this one change, whatever its sign.
     if (_hasVaccine) {
         _hasVaccine = false;
+        MatchRecord::CountVaccineBlock(isPlayer, toleranceInfluence < 0);
         VitalsFeedback::VaccineCancelled(*this, isPlayer);
         co_return;
     }
@@ -303,7 +304,7 @@ engine::Routine Unit::CloseTrayRoutine() {
 
 engine::Routine Unit::CopyItem(engine::Ref<Item> chosenItem, engine::Ref<Unit> unit) {
     const engine::Ref<Item> copyCat = _currentlyUsingItem;
-    MatchRecord::CountItemUse(IsPlayer());
+    MatchRecord::CountItemUse(IsPlayer(), copyCat->AssignedItemData().get());
     ActionSounds::Play(ActionSound::Copy, copyCat->transform().position());
     const AnimationHold hold = RoundManager::Instance()->SetAnimationPlaying(true);
     copyCat->HoldAnimation(hold);

@@ -8,14 +8,29 @@
 #include <string>
 
 #include "engine/Engine.h"
+#include "game/Rules/MatchOptions.h"
+
+class ItemData;
 
 // How the loser lost its last health point.
 enum class MatchEnding { Other, KillerCandy, Sweetness };
 
+// The item kinds the figures tell apart.
+enum class UsedItem { DrugTest, Hammer, Skip, Vaccine, CopyCat, Count };
+inline constexpr std::size_t kUsedItemKinds = static_cast<std::size_t>(UsedItem::Count);
+
+// Each pair: the player's, then the opponent's.
 struct MatchFigures {
     int rounds = 0;
-    std::array<int, 2> swallowed{};  // the player's, then the opponent's
+    std::array<int, 2> swallowed{};
     std::array<int, 2> itemsUsed{};
+    // What a match tells of the game's balance.
+    std::array<int, 2> killersSwallowed{};
+    std::array<int, 2> lastCandyKillers{};  // a round's last candy swallowed, and a killer
+    std::array<std::array<int, 2>, kUsedItemKinds> usesByKind{};
+    std::array<int, 2> testsFoundKiller{};
+    std::array<int, 2> smashedKillers{};
+    std::array<int, 2> vaccineBlockedDrops{};  // a vaccine cancelled a fall of the meter
 };
 
 class MatchRecord : public engine::Component {
@@ -27,7 +42,11 @@ class MatchRecord : public engine::Component {
     // The counts, through the active match's record (nothing without one).
     static void CountRound();
     static void CountSwallow(bool byPlayer);
-    static void CountItemUse(bool byPlayer);
+    static void CountItemUse(bool byPlayer, const ItemData* kind);
+    static void CountKillerSwallowed(bool byPlayer, bool lastOnTable);
+    static void CountTest(bool byPlayer, bool foundKiller);
+    static void CountSmash(bool byPlayer, bool smashedKiller);
+    static void CountVaccineBlock(bool byPlayer, bool drop);
     // The last death: who won, how, and the candy's kind name when a candy did it. Only the
     // first call of a match counts.
     static void Finish(bool playerWon, MatchEnding ending, const std::string& candyName);
@@ -40,6 +59,9 @@ class MatchRecord : public engine::Component {
     MatchEnding ending() const { return _ending; }
     const std::string& candyName() const { return _candyName; }
     const MatchFigures& figures() const { return _figures; }
+    // The choices the match was played with, as it started.
+    MatchOptions::Difficulty difficulty() const { return _difficulty; }
+    MatchOptions::Deals deals() const { return _deals; }
 
   private:
     static engine::Ref<MatchRecord> Live();
@@ -49,4 +71,6 @@ class MatchRecord : public engine::Component {
     bool _playerWon = false;
     MatchEnding _ending = MatchEnding::Other;
     std::string _candyName;
+    MatchOptions::Difficulty _difficulty = MatchOptions::Difficulty::Normal;
+    MatchOptions::Deals _deals = MatchOptions::Deals::Classic;
 };

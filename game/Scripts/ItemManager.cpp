@@ -54,7 +54,7 @@ engine::Routine ItemManager::UseItem(engine::Ref<Item> useItem) {
         co_return;
     }
 
-    MatchRecord::CountItemUse(unit == UnitManager::Instance()->PlayerUnit());
+    MatchRecord::CountItemUse(unit == UnitManager::Instance()->PlayerUnit(), kind.get());
     const engine::Ref<RoundManager> rounds = RoundManager::Instance();
     // The hook gives the same hold back, so whichever of the two ends first frees the flag and
     // the other finds it already free or taken by someone else.

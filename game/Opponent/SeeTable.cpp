@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "game/Opponent/SharpPlay.h"
 #include "game/Scripts/Item.h"
 #include "game/Scripts/ItemData.h"
 #include "game/Scripts/Pill.h"
@@ -66,6 +67,26 @@ SideSight SeeSide(Unit& unit) {
             side.items.push_back(KindOf(*item));
     }
     return side;
+}
+
+std::vector<engine::Ref<Item>> OffersWorthMost(const engine::Ref<Unit>& side) {
+    std::vector<engine::Ref<Item>> best;
+    const auto units = UnitManager::Existing();
+    if (!side || !units)
+        return best;
+    std::vector<engine::Ref<Item>> offered;
+    std::vector<ItemKind> kinds;
+    for (const auto& option : side->ItemOptions()) {
+        if (option) {
+            offered.push_back(option);
+            kinds.push_back(KindOf(*option));
+        }
+    }
+    const engine::Ref<Unit> other = units->OtherUnit(side);
+    const SideSight them = other ? SeeSide(*other) : SideSight{};
+    for (const std::size_t place : BestOffers(kinds, SeeSide(*side), them))
+        best.push_back(offered[place]);
+    return best;
 }
 
 SceneSight SeeTable(const engine::Ref<Unit>& side) {

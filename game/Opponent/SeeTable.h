@@ -22,5 +22,7 @@ struct SceneSight {
 SceneSight SeeTable(const engine::Ref<Unit>& side);
 ItemKind KindOf(const Item& item);
 SideSight SeeSide(Unit& unit);
+// The side's offered items worth most to it now.
+std::vector<engine::Ref<Item>> OffersWorthMost(const engine::Ref<Unit>& side);
 
 }  // namespace Sight

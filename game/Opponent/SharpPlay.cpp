@@ -206,6 +206,12 @@ double OfferWorth(ItemKind kind, const SideSight& me, const SideSight& them) {
     return worth * std::pow(0.7, static_cast<double>(held));
 }
 
+std::vector<std::size_t> BestOffers(const std::vector<ItemKind>& offered, const SideSight& me,
+                                    const SideSight& them) {
+    return TiedBest(
+        offered.size(), [&](std::size_t i) { return OfferWorth(offered[i], me, them); }, -1.0);
+}
+
 ItemKind KindToCopy(const TableSight& sight) {
     ItemKind best = ItemKind::Other;
     double top = 0.0;

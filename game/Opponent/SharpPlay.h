@@ -41,5 +41,8 @@ bool WorthVaccine(const TableSight& sight);
 ItemKind KindToCopy(const TableSight& sight);
 // What an offered item of the kind is worth to the side.
 double OfferWorth(ItemKind kind, const SideSight& me, const SideSight& them);
+// The offered items (by their places among the offers) worth most to the side.
+std::vector<std::size_t> BestOffers(const std::vector<ItemKind>& offered, const SideSight& me,
+                                    const SideSight& them);
 
 }  // namespace Sight

@@ -353,23 +353,7 @@ engine::Routine EnemyAI::EnemyChooseItemRoutine() {
     const auto pick = [this]() -> engine::Ref<Item> {
         if (!Hard())
             return ChooseRandom(_assignedUnit->ItemOptions());
-        const Sight::SideSight me = Sight::SeeSide(*_assignedUnit);
-        const engine::Ref<Unit> other = UnitManager::Instance()->OtherUnit(_assignedUnit);
-        const Sight::SideSight them = other ? Sight::SeeSide(*other) : Sight::SideSight{};
-        std::vector<engine::Ref<Item>> best;
-        double top = 0.0;
-        for (const auto& option : _assignedUnit->ItemOptions()) {
-            if (!option)
-                continue;
-            const double worth = Sight::OfferWorth(Sight::KindOf(*option), me, them);
-            if (best.empty() || worth > top + 1e-9) {
-                top = worth;
-                best.assign(1, option);
-            } else if (worth > top - 1e-9) {
-                best.push_back(option);
-            }
-        }
-        return ChooseRandom(best);
+        return ChooseRandom(Sight::OffersWorthMost(_assignedUnit));
     };
     co_await engine::Wait(1.5f);
     // A pick finds nothing once the offer has closed, or when nothing was offered.

@@ -134,8 +134,11 @@ double TestGain(const TableSight& sight, std::size_t candy) {
 }
 
 std::vector<std::size_t> TestTargets(const TableSight& sight) {
+    // Between tests that gain alike, the riskier candy's tells more of the table.
     return TiedBest(
-        sight.candies.size(), [&](std::size_t i) { return TestGain(sight, i); }, kKeepDrugTest);
+        sight.candies.size(),
+        [&](std::size_t i) { return TestGain(sight, i) + 0.01 * OddsOf(sight, i).killer; },
+        kKeepDrugTest);
 }
 
 bool WorthSkipping(const TableSight& sight) {

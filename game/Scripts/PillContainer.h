@@ -33,10 +33,11 @@ class PillContainer : public engine::Component,
     static std::shared_ptr<PillData> PillKindOf(
         const engine::TemplateRef<PillContainer>& boxTemplate);
 
-  private:
-    // The kind of the pill this box holds; using a box whose pill has no kind is a fault.
+    // The kind of the pill this box holds (a varied round's, when dealt); using a box whose
+    // pill has no kind is a fault.
     std::shared_ptr<PillData> KindOf() const;
 
+  private:
     engine::TemplateRef<Pill> _pill;
     std::shared_ptr<PillData> _dealtKind;
 };

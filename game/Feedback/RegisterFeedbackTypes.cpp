@@ -11,6 +11,7 @@
 #include "game/Feedback/VaccineMarker.h"
 #include "game/GameTypes.h"
 #include "game/ui/HowToPlayPanel.h"
+#include "game/ui/SettingChoice.h"
 #include "game/ui/SettingSwitch.h"
 #include "game/ui/VolumeControl.h"
 
@@ -29,6 +30,7 @@ void RegisterFeedbackTypes(engine::Runtime& runtime) {
     components.Register<VaccineMarker>("VaccineMarker");
     components.Register<HowToPlayPanel>("HowToPlayPanel");
     components.Register<SettingSwitch>("SettingSwitch");
+    components.Register<SettingChoice>("SettingChoice");
     components.Register<VolumeControl>("VolumeControl");
     // The player's sound settings hold from the first scene on.
     runtime.AddApplicationStartHook(&AudioSettings::Apply);

@@ -76,20 +76,20 @@ Deals Next(Deals deals) {
     return deals == Deals::Classic ? Deals::Varied : Deals::Classic;
 }
 
-std::string Label(Difficulty difficulty) {
+std::string Words(Difficulty difficulty) {
     switch (difficulty) {
         case Difficulty::Easy:
-            return "难度：简单";
+            return "简单";
         case Difficulty::Hard:
-            return "难度：困难";
+            return "困难";
         case Difficulty::Normal:
             break;
     }
-    return "难度：普通";
+    return "普通";
 }
 
-std::string Label(Deals deals) {
-    return deals == Deals::Classic ? "回合：经典" : "回合：多变";
+std::string Words(Deals deals) {
+    return deals == Deals::Classic ? "经典" : "多变";
 }
 
 }  // namespace MatchOptions

@@ -34,8 +34,8 @@ Deals DealsForNewMatch();
 Difficulty Next(Difficulty difficulty);
 Deals Next(Deals deals);
 
-// The player-facing words, in Chinese like every text of the game: "难度：普通", "回合：多变".
-std::string Label(Difficulty difficulty);
-std::string Label(Deals deals);
+// The player-facing word for a choice, in Chinese like every text of the game: "普通", "多变".
+std::string Words(Difficulty difficulty);
+std::string Words(Deals deals);
 
 }  // namespace MatchOptions

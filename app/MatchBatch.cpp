@@ -16,10 +16,10 @@
 #include "app/MonkeyPlayer.h"
 #include "app/PlayerBot.h"
 #include "engine/Runtime.h"
+#include "game/DebugKeys.h"
 #include "game/Feedback/MatchRecord.h"
 #include "game/GameTypes.h"
 #include "game/Rules/MatchOptions.h"
-#include "game/Scripts/DebugKeys.h"
 
 namespace app {
 

@@ -359,9 +359,11 @@ bool PlayerBot::ChooseItemOption(glm::vec3& worldPoint) {
     std::vector<engine::Ref<Item>> options;
     if (kind_ == BotKind::Expert)
         options = expert::OffersToTake(units->PlayerUnit());
-    for (const auto& option : units->PlayerUnit()->ItemOptions()) {
-        if (option && options.empty())
-            options.push_back(option);
+    if (options.empty()) {
+        for (const auto& option : units->PlayerUnit()->ItemOptions()) {
+            if (option)
+                options.push_back(option);
+        }
     }
     if (options.empty())
         return false;

@@ -1,9 +1,15 @@
 #include "game/Rules/MatchOptions.h"
 
 #include "engine/Engine.h"
-#include "game/Feedback/MatchRecord.h"
 
 namespace MatchOptions {
+
+namespace {
+
+// The match record counts the matches finished in this setting.
+constexpr const char* kMatchesFinishedKey = "matchesFinished";
+
+}  // namespace
 
 const char* Name(Difficulty difficulty) {
     switch (difficulty) {
@@ -55,7 +61,7 @@ void SetDeals(Deals deals) {
 }
 
 Deals DealsForNewMatch() {
-    if (MatchRecord::MatchesFinished() == 0)
+    if (engine::Settings().GetInt(kMatchesFinishedKey, 0) <= 0)
         return Deals::Classic;
     return StoredDeals();
 }

@@ -341,6 +341,9 @@ bool PlayerBot::AimHeldItem(Action& action, Unit& player, Unit& enemy,
         chosen = kind == BotItem::Hammer ? expert::SmashTargets(engine::Ref<Unit>(&player))
                                          : expert::TestTargets(engine::Ref<Unit>(&player));
     }
+    // The expert never falls back on where a killer really is: it cannot know that.
+    if (kind_ == BotKind::Expert)
+        unknownRisky.clear();
     const auto target =
         kind == BotItem::Hammer
             ? PickPreferred<Pill>({chosen, knownKillers, unknownRisky, unknown, onTable})

@@ -3,6 +3,7 @@
 // past the end, so whole loops can be counted), the events passed and the pose at that time.
 #include <map>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "engine/animation/AnimationClip.h"
@@ -12,7 +13,11 @@ namespace engine {
 struct AnimationPoseKey {
     std::string path;
     TrackProperty property;
-    auto operator<=>(const AnimationPoseKey&) const = default;
+    // Spelled out: the browser's libc++ has no operator<=> on strings.
+    bool operator==(const AnimationPoseKey&) const = default;
+    bool operator<(const AnimationPoseKey& other) const {
+        return std::tie(path, property) < std::tie(other.path, other.property);
+    }
 };
 // The values a clip (or a blend of clips) gives the objects under an animated object.
 using AnimationPose = std::map<AnimationPoseKey, ClipTrackValue>;

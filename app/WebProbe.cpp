@@ -60,6 +60,7 @@ std::string Probe(engine::Runtime& runtime) {
     out["scene"] = world.activeSceneName();
     out["lang"] = runtime.settings().GetString("lang");
     out["frame"] = runtime.time().frameCount;
+    out["clock"] = runtime.time().unscaledTime;  // seconds of frames: runs slower on a slow machine
     out["timeScale"] = runtime.time().timeScale;
     // A view on its way from one place to another: nothing on the table stays where it shows.
     const auto brain = world.FindObjectOfType<engine::CameraBrain>();

@@ -165,14 +165,27 @@ async function probe() {
     window.Module && Module.calledRun && Module._sugarduel_probe ? JSON.parse(Module.UTF8ToString(Module._sugarduel_probe())) : {});
 }
 
-// Waits (in real time; the game runs at its own pace) until the probe satisfies `test`.
+// How long a wait may take: `seconds` of the game's own clock (the frames' time, which runs
+// slower than the wall's on a slow machine), and at most three times as long on the wall, so a
+// page that draws next to nothing fails too. Before the game runs, the wall's seconds.
+function deadline(seconds) {
+  const wall = Date.now();
+  let clock;
+  return (seen) => {
+    if (seen.clock === undefined) return Date.now() - wall > seconds * 1000 * (clock === undefined ? 1 : 3);
+    if (clock === undefined || seen.clock < clock) clock = seen.clock;
+    return seen.clock - clock > seconds || Date.now() - wall > seconds * 1000 * 3;
+  };
+}
+
+// Waits until the probe satisfies `test`; the game runs at its own pace.
 async function waitFor(what, test, seconds = 60) {
-  const until = Date.now() + seconds * 1000;
+  const late = deadline(seconds);
   for (;;) {
     const seen = await probe();
     if (test(seen)) return seen;
     checkProblems(`waiting for ${what}`);
-    if (Date.now() > until) fail(`no ${what} within ${seconds} s (last seen: ${JSON.stringify(seen)})`);
+    if (late(seen)) fail(`no ${what} within ${seconds} s of the game's clock (last seen: ${JSON.stringify(seen)})`);
     await page.waitForTimeout(100);
   }
 }
@@ -336,12 +349,12 @@ try {
   await waitFor('the match going on', (s) => s.timeScale > 0, 10);
 
   // The match played out by clicks, to the end screen.
-  const until = Date.now() + 15 * 60 * 1000;
+  const late = deadline(15 * 60);
   for (;;) {
     seen = await probe();
     if (seen.scene === 'EndScene') break;
     checkProblems('playing the match');
-    if (Date.now() > until) fail(`the match did not end within 15 minutes (last seen: ${JSON.stringify(seen)})`);
+    if (late(seen)) fail(`the match did not end within 15 minutes of the game's clock (last seen: ${JSON.stringify(seen)})`);
     if (!(await playOnce(seen))) await page.waitForTimeout(250);
   }
   await page.waitForTimeout(2000);

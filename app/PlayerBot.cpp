@@ -7,7 +7,9 @@
 #include <glm/geometric.hpp>
 
 #include "app/BotItemPolicy.h"
+#include "app/ExpertChoices.h"
 #include "app/ShellControls.h"
+#include "app/VisiblePoints.h"
 #include "engine/Engine.h"
 #include "engine/camera/Camera.h"
 #include "engine/camera/CameraBrain.h"
@@ -32,11 +34,31 @@ constexpr float kReadTheResult = 3.0f;  // on the end screen, before pressing on
 constexpr float kRestingSpeed = 0.05f;  // pills slower than this have come to rest
 // A target another one keeps covering: after this many misses the bot looks elsewhere.
 constexpr int kMissesPerTarget = 3;
+// Pixels within which two aims at one target count as the same point.
+constexpr float kSamePoint = 2.0f;
 
 bool OnScreen(const engine::Camera& camera, glm::vec3 screen) {
     return screen.z > 0.0f && screen.x >= 0.0f && screen.y >= 0.0f &&
            screen.x <= static_cast<float>(camera.pixelWidth()) &&
            screen.y <= static_cast<float>(camera.pixelHeight());
+}
+
+BotItem FromSight(Sight::ItemKind kind) {
+    switch (kind) {
+        case Sight::ItemKind::DrugTest:
+            return BotItem::DrugTest;
+        case Sight::ItemKind::Hammer:
+            return BotItem::Hammer;
+        case Sight::ItemKind::Skip:
+            return BotItem::Skip;
+        case Sight::ItemKind::Vaccine:
+            return BotItem::Vaccine;
+        case Sight::ItemKind::CopyCat:
+            return BotItem::CopyCat;
+        case Sight::ItemKind::Other:
+            break;
+    }
+    return BotItem::None;
 }
 
 BotItem KindOf(const Item& item) {
@@ -154,8 +176,10 @@ bool PlayerBot::ChooseAction(Action& action) {
     const auto pills = world.FindObjectOfType<PillManager>();
     if (!rounds || !pills)
         return false;
-    if (rounds->CurrentState() != RoundStates::PlayersTurn)
+    if (rounds->CurrentState() != RoundStates::PlayersTurn) {
         misses_.clear();  // a new turn, a new table
+        missedPoints_.clear();
+    }
     if (const auto brain = world.FindObjectOfType<engine::CameraBrain>();
         brain && brain->IsBlending())
         return false;
@@ -235,7 +259,10 @@ bool PlayerBot::ChooseTurnAction(Action& action, PillManager& pills, UnitManager
     if (player.CurrentlyUsingItem())
         return AimHeldItem(action, player, enemy, sight->onTable);
 
-    if (const BotItem use = ItemToUse(sight->view); use != BotItem::None) {
+    const bool expert = kind_ == BotKind::Expert;
+    const BotItem use =
+        expert ? FromSight(expert::ItemToUse(units.PlayerUnit())) : ItemToUse(sight->view);
+    if (use != BotItem::None) {
         if (const auto item = PickPreferred<Item>({OfKind(sight->held, use)})) {
             action.intent = Intent::UseItem;
             action.item = item;
@@ -254,8 +281,10 @@ bool PlayerBot::ChooseTurnAction(Action& action, PillManager& pills, UnitManager
         if (InfluenceOf(*pill) == highest)
             bestSafe.push_back(pill);
     }
-    const auto choice = PickPreferred<Pill>(
-        {bestSafe, sight->knownSafe, sight->killerFree, sight->unknown, sight->onTable});
+    const auto choice =
+        expert ? PickPreferred<Pill>({expert::CandiesToTake(units.PlayerUnit()), sight->onTable})
+               : PickPreferred<Pill>({bestSafe, sight->knownSafe, sight->killerFree, sight->unknown,
+                                      sight->onTable});
     action.intent = Intent::TakePill;
     action.pill = choice;
     action.target = engine::Ref<engine::GameObject>(choice->gameObject());
@@ -279,8 +308,11 @@ bool PlayerBot::AimHeldItem(Action& action, Unit& player, Unit& enemy,
             if (KindOf(*item) != BotItem::CopyCat)
                 mine.push_back(item);
         }
+        const BotItem wanted = kind_ == BotKind::Expert
+                                   ? FromSight(expert::KindToCopy(engine::Ref<Unit>(&player)))
+                                   : BestToCopy(kinds);
         const auto target = PickPreferred<Item>(
-            {OfKind(theirs, BestToCopy(kinds)), theirs, mine, Alive(player.ChosenItems())});
+            {OfKind(theirs, wanted), theirs, mine, Alive(player.ChosenItems())});
         if (!target) {
             action.intent = Intent::PutBack;
             action.target = engine::Ref<engine::GameObject>(inUse->gameObject());
@@ -309,9 +341,18 @@ bool PlayerBot::AimHeldItem(Action& action, Unit& player, Unit& enemy,
             unknownRisky.push_back(pill);
     }
     // A test tells most where a killer may still be.
-    const auto target = kind == BotItem::Hammer
-                            ? PickPreferred<Pill>({knownKillers, unknownRisky, unknown, onTable})
-                            : PickPreferred<Pill>({unknownRisky, unknown, onTable});
+    std::vector<engine::Ref<Pill>> chosen;
+    if (kind_ == BotKind::Expert) {
+        chosen = kind == BotItem::Hammer ? expert::SmashTargets(engine::Ref<Unit>(&player))
+                                         : expert::TestTargets(engine::Ref<Unit>(&player));
+    }
+    // The expert never falls back on where a killer really is: it cannot know that.
+    if (kind_ == BotKind::Expert)
+        unknownRisky.clear();
+    const auto target =
+        kind == BotItem::Hammer
+            ? PickPreferred<Pill>({chosen, knownKillers, unknownRisky, unknown, onTable})
+            : PickPreferred<Pill>({chosen, unknownRisky, unknown, onTable});
     action.intent = Intent::AimAtPill;
     action.pill = target;
     action.target = engine::Ref<engine::GameObject>(target->gameObject());
@@ -324,9 +365,13 @@ bool PlayerBot::ChooseItemOption(glm::vec3& worldPoint) {
     if (!units || !units->PlayerUnit())
         return false;
     std::vector<engine::Ref<Item>> options;
-    for (const auto& option : units->PlayerUnit()->ItemOptions()) {
-        if (option)
-            options.push_back(option);
+    if (kind_ == BotKind::Expert)
+        options = expert::OffersToTake(units->PlayerUnit());
+    if (options.empty()) {
+        for (const auto& option : units->PlayerUnit()->ItemOptions()) {
+            if (option)
+                options.push_back(option);
+        }
     }
     if (options.empty())
         return false;
@@ -388,9 +433,12 @@ void PlayerBot::ReportEffect() {
             break;
     }
     misses_.clear();
+    missedPoints_.clear();
 }
 
 void PlayerBot::Missed() {
+    if (aimed_)
+        missedPoints_.emplace_back(action_.target, *aimed_);
     for (auto& [object, count] : misses_) {
         if (object == action_.target) {
             if (++count == kMissesPerTarget)
@@ -481,24 +529,43 @@ void PlayerBot::AfterLateUpdate() {
     const auto camera = engine::Camera::main();
     if (!camera)
         return;
-    const glm::vec3 screen = camera->WorldToScreenPoint(action.worldPoint);
     action_ = action;
-    if (!OnScreen(*camera, screen)) {
+    aimed_.reset();
+    std::optional<glm::vec2> aim;
+    if (action_.intent != Intent::Other && action_.target) {
+        aim = AimAt(*camera, *input);
+    } else {
+        const glm::vec3 screen = camera->WorldToScreenPoint(action.worldPoint);
+        if (OnScreen(*camera, screen))
+            aim = glm::vec2(screen);
+    }
+    if (!aim) {
         if (action_.intent != Intent::Other) {
             Missed();
             cooldown_ = kPause;
         }
         return;
     }
-    // After a miss, a little off the middle: the part of a pill that another one hides.
-    constexpr float kNudge = 8.0f;  // pixels, well inside a pill's outline
-    static constexpr glm::vec2 kNudges[] = {
-        {0, 0}, {0, kNudge}, {kNudge, 0}, {-kNudge, 0}, {0, -kNudge}};
-    const glm::vec2 nudge =
-        kNudges[static_cast<std::size_t>(MissesOf(action_.target)) % std::size(kNudges)];
+    aimed_ = aim;
     // The move lands next frame; the press a frame later, over whatever the pointer entered.
-    input->MovePointer(glm::vec2(screen) + nudge);
+    input->MovePointer(*aim);
     step_ = Step::Press;
+}
+
+std::optional<glm::vec2> PlayerBot::AimAt(const engine::Camera& camera,
+                                          const engine::InputService& input) const {
+    // What shows of the target, the middle first; a point that missed once is not tried again
+    // in this turn (the part of a candy that an item or another candy hides).
+    for (const glm::vec2 point : VisiblePointsOf(*action_.target, camera, input)) {
+        const bool missedThere =
+            std::any_of(missedPoints_.begin(), missedPoints_.end(), [&](const auto& missed) {
+                return missed.first == action_.target &&
+                       glm::length(missed.second - point) < kSamePoint;
+            });
+        if (!missedThere)
+            return point;
+    }
+    return std::nullopt;
 }
 
 }  // namespace app

@@ -23,6 +23,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -329,6 +330,8 @@ class ContentLoader {
                                const std::string& refusal);
 
     friend class FileBuilder;
+    // Writes the error line unless this run has written it already.
+    void ReportOnce(const std::string& line);
     // The file in contentDir's folder, else in the first shared folder that has it; the one in
     // contentDir (missing) when none has it.
     std::filesystem::path ContentFile(const char* folder, std::string_view name) const;
@@ -338,6 +341,7 @@ class ContentLoader {
     const ComponentRegistry& components_;
     ResourceStore& resources_;
     std::map<std::string, nlohmann::json, std::less<>> templateCache_;
+    std::set<std::string, std::less<>> reported_;  // the error lines written so far
 };
 
 }  // namespace engine

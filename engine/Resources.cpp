@@ -118,6 +118,11 @@ ResourceStore::ResourceStore(std::filesystem::path root, const AssetRegistry& re
                              std::vector<std::filesystem::path> sharedRoots)
     : root_(std::move(root)), sharedRoots_(std::move(sharedRoots)), registry_(registry) {}
 
+void ResourceStore::Failed(const std::filesystem::path& file, const std::string& fault) {
+    failed_.insert(file);
+    Log::Error(file.string() + ": " + fault);
+}
+
 std::filesystem::path ResourceStore::FileFor(std::string_view path,
                                              std::initializer_list<const char*> extensions) const {
     if (!IsSafeStorePath(path))
@@ -143,15 +148,16 @@ std::shared_ptr<TextAsset> ResourceStore::LoadText(std::string_view path) {
     if (const auto it = textCache_.find(path); it != textCache_.end())
         return it->second;
     const auto file = FileFor(path, {".txt", ".json", ".csv", ".bytes"});
-    if (file.empty())
+    if (file.empty() || failed_.count(file))
         return nullptr;
     auto asset = std::make_shared<TextAsset>();
     if (!ReadFile(file, asset->text)) {
-        Log::Error(file.string() + ": cannot be read");
+        Failed(file, "cannot be read");
         return nullptr;
     }
     asset->name_ = file.stem().string();
     asset->path_ = std::string(path);
+    asset->file_ = file.string();
     asset->OnLoaded();
     textCache_.emplace(std::string(path), asset);
     return asset;
@@ -161,21 +167,22 @@ std::shared_ptr<Texture> ResourceStore::LoadPicture(std::string_view path) {
     if (const auto it = pictureCache_.find(path); it != pictureCache_.end())
         return it->second;
     const auto file = FileFor(path, {".png"});
-    if (file.empty())
+    if (file.empty() || failed_.count(file))
         return nullptr;
     std::string bytes;
     std::string fault;
     if (!ReadFileUpTo(file, kMaxPictureFileBytes, bytes, fault)) {
-        Log::Error(file.string() + ": " + fault);
+        Failed(file, fault);
         return nullptr;
     }
     auto asset = std::make_shared<Texture>();
     if (!DecodePng(bytes, *asset, fault)) {
-        Log::Error(file.string() + ": " + fault);
+        Failed(file, fault);
         return nullptr;
     }
     asset->name_ = file.stem().string();
     asset->path_ = std::string(path);
+    asset->file_ = file.string();
     asset->OnLoaded();
     pictureCache_.emplace(std::string(path), asset);
     return asset;
@@ -196,6 +203,8 @@ std::shared_ptr<Asset> ResourceStore::LoadTaughtFile(std::string_view path) {
         const auto file = FileFor(path, {extension.c_str()});
         if (file.empty())
             continue;
+        if (failed_.count(file))
+            return nullptr;
         std::string error;
         std::shared_ptr<Asset> asset;
         try {
@@ -205,11 +214,12 @@ std::shared_ptr<Asset> ResourceStore::LoadTaughtFile(std::string_view path) {
             error = e.what();
         }
         if (!asset) {
-            Log::Error(file.string() + ": " + (error.empty() ? "cannot be read" : error));
+            Failed(file, error.empty() ? "cannot be read" : error);
             return nullptr;
         }
         asset->name_ = file.stem().string();
         asset->path_ = std::string(path);
+        asset->file_ = file.string();
         asset->OnLoaded();
         dataCache_.emplace(std::string(path), asset);
         return asset;
@@ -233,6 +243,8 @@ std::shared_ptr<Asset> ResourceStore::LoadDataAsset(const std::string& path,
                                                     const std::filesystem::path& file) {
     if (const auto it = dataCache_.find(path); it != dataCache_.end())
         return it->second;
+    if (failed_.count(file))
+        return nullptr;
     if (loading_.count(path)) {
         Log::Error(file.string() + ": refers to itself through other assets");
         return nullptr;
@@ -245,12 +257,14 @@ std::shared_ptr<Asset> ResourceStore::LoadDataAsset(const std::string& path,
     }
     std::string text;
     if (!ReadFile(file, text)) {
-        Log::Error(file.string() + ": cannot be read");
+        Failed(file, "cannot be read");
         return nullptr;
     }
     auto asset = ReadDataAssetText(text, path, file);
     if (asset)
         dataCache_.emplace(path, asset);
+    else
+        failed_.insert(file);  // told by ReadDataAssetText
     return asset;
 }
 
@@ -277,6 +291,7 @@ std::shared_ptr<Asset> ResourceStore::ReadDataAssetText(std::string_view text,
             throw ContentError("/class", "unknown class '" + className->get<std::string>() + "'");
         asset->name_ = file.stem().string();
         asset->path_ = path;
+        asset->file_ = file.string();
         AssetFieldContext context(*this, hasTemplate_, file.string());
         Fields fields(document, "", context);
         asset->Read(fields);

@@ -16,6 +16,9 @@ namespace {
 constexpr int kMostJobs = 1024;
 constexpr std::int64_t kLastMatchNumber = 1'000'000'000'000'000;
 constexpr double kLongestStep = 0.1;
+// Below this a frame is too short to matter and game time all but stops: a tiny step turns to
+// 0 as the engine's float, and a match would never end.
+constexpr double kShortestStep = 0.001;
 
 // Each apply stores its value and returns the fault, or "" when the value is fine.
 using ApplyFlag = std::string (*)(CommandLine&, std::string_view value);
@@ -265,12 +268,12 @@ constexpr std::array kFlags{
                  return std::string();
              }},
     FlagSpec{"--step", "", "S",
-             "with --matches: a frame step of S seconds (above 0, at most 0.1; default 1/60); "
+             "with --matches: a frame step of S seconds (0.001 to 0.1; default 1/60); "
              "physics keeps its 0.02 s step",
              [](CommandLine& cl, std::string_view value) {
                  const auto step = ParseReal(value);
-                 if (!step || *step <= 0.0 || *step > kLongestStep) {
-                     return Got("expected a number of seconds above 0 and at most 0.1", value);
+                 if (!step || *step < kShortestStep || *step > kLongestStep) {
+                     return Got("expected a number of seconds from 0.001 to 0.1", value);
                  }
                  cl.step = step;
                  return std::string();
@@ -354,6 +357,11 @@ ParseResult ParseAll(std::span<const std::string_view> args) {
             return Fail("--step: only with --matches");
     } else if (*commandLine.matches - 1 > kLastMatchNumber - commandLine.firstMatch.value_or(1)) {
         return Fail("--matches: the last match's number would pass 1e15");
+    } else if (!commandLine.autoplay && !commandLine.monkey) {
+        // Nobody would press the title's start: every match would wait out its time limit.
+        return Fail(
+            "--matches: needs a player; add --autoplay (the bot) or --monkey (the random "
+            "player)");
     }
     // Rewards are the host's to offer, and only a channel run has a host to ask.
     if (commandLine.rewards && !commandLine.channel)

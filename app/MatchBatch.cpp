@@ -7,6 +7,7 @@
 #include <random>
 #include <sstream>
 #include <system_error>
+#include <thread>
 
 #include "app/ChannelOverride.h"
 #include "app/MatchInvariants.h"
@@ -113,6 +114,12 @@ MatchRecord PlayOneMatch(const CommandLine& commandLine, std::uint32_t seed, std
     return record;
 }
 
+int WorkersFor(int requested, std::int64_t matches, int cores) {
+    // An unknown core count (0) caps nothing.
+    const std::int64_t most = cores > 0 ? std::min<std::int64_t>(matches, cores) : matches;
+    return static_cast<int>(std::max<std::int64_t>(1, std::min<std::int64_t>(requested, most)));
+}
+
 int RunMatchBatch(const CommandLine& commandLine, std::ostream& out, std::ostream& err,
                   const MatchBatchDisplay& display) {
     const auto wallStart = std::chrono::steady_clock::now();
@@ -145,7 +152,13 @@ int RunMatchBatch(const CommandLine& commandLine, std::ostream& out, std::ostrea
     bool noBridgeTold = false;
     MatchProgress progress(err, display.progress, count);
     MatchWorkers run;
-    run.jobs = static_cast<int>(std::min<std::int64_t>(commandLine.jobs.value_or(1), count));
+    // More workers than cores only share the cores, each holding a game's memory.
+    const int cores = static_cast<int>(std::thread::hardware_concurrency());
+    const int requested = commandLine.jobs.value_or(1);
+    if (cores > 0 && requested > cores)
+        err << "sugarduel: --jobs " << requested << ": this machine has " << cores
+            << " cores; playing in at most " << cores << " worker processes\n";
+    run.jobs = WorkersFor(requested, count, cores);
     run.firstNumber = first;
     run.count = count;
     run.play = [&](std::int64_t number) {

@@ -30,6 +30,10 @@ MatchRecord PlayOneMatch(const CommandLine& commandLine, std::uint32_t seed, std
                          const std::optional<std::filesystem::path>& storedSettings,
                          const std::filesystem::path& scratch, bool echoLog = false);
 
+// The worker processes for a run: as many as asked for, but never more than the matches or the
+// cores (each worker holds a whole game; 0 cores: not known), and at least one.
+int WorkersFor(int requested, std::int64_t matches, int cores);
+
 // The whole run; the process exit code.
 int RunMatchBatch(const CommandLine& commandLine, std::ostream& out, std::ostream& err,
                   const MatchBatchDisplay& display);

@@ -28,6 +28,8 @@ void ExpectSame(const CommandLine& actual, const CommandLine& expected) {
     EXPECT_EQ(actual.contentDir, expected.contentDir);
     EXPECT_EQ(actual.frames, expected.frames);
     EXPECT_EQ(actual.quitAfter, expected.quitAfter);
+    EXPECT_EQ(actual.autoplay, expected.autoplay);
+    EXPECT_EQ(actual.monkey, expected.monkey);
     EXPECT_EQ(actual.matches, expected.matches);
     EXPECT_EQ(actual.jobs, expected.jobs);
     EXPECT_EQ(actual.firstMatch, expected.firstMatch);
@@ -62,19 +64,33 @@ TEST(CommandLineTest, GoodCommandLinesYieldTheirValues) {
         {{"--quit-after", ".5"}, With([](CommandLine& c) { c.quitAfter = 0.5; })},
         {{"--quit-after", "3."}, With([](CommandLine& c) { c.quitAfter = 3.0; })},
         {{"--quit-after", "2.5E+1"}, With([](CommandLine& c) { c.quitAfter = 25.0; })},
-        {{"--matches", "20"}, With([](CommandLine& c) { c.matches = 20; })},
-        {{"--matches", "9", "--jobs", "15", "--first-match=0", "--step", "0.1"},
+        {{"--matches", "20", "--autoplay"}, With([](CommandLine& c) {
+             c.matches = 20;
+             c.autoplay = true;
+         })},
+        {{"--monkey", "--matches", "20"}, With([](CommandLine& c) {
+             c.matches = 20;
+             c.monkey = true;
+         })},
+        {{"--matches", "9", "--jobs", "15", "--first-match=0", "--step", "0.1", "--autoplay"},
          With([](CommandLine& c) {
+             c.autoplay = true;
              c.matches = 9;
              c.jobs = 15;
              c.firstMatch = 0;
              c.step = 0.1;
          })},
-        {{"--matches=1", "--jobs=1024", "--first-match", "1000000000000000"},
+        {{"--matches=1", "--jobs=1024", "--first-match", "1000000000000000", "--monkey"},
          With([](CommandLine& c) {
+             c.monkey = true;
              c.matches = 1;
              c.jobs = 1024;
              c.firstMatch = 1000000000000000;
+         })},
+        {{"--autoplay", "--matches", "1", "--step", "0.001"}, With([](CommandLine& c) {
+             c.autoplay = true;
+             c.matches = 1;
+             c.step = 0.001;
          })},
         {{"--debug-keys"}, With([](CommandLine& c) { c.debugKeys = true; })},
         {{"--trace-sounds"}, With([](CommandLine& c) { c.traceSounds = true; })},
@@ -151,13 +167,21 @@ TEST(CommandLineTest, BadCommandLinesNameTheFlagAndTheFault) {
         {{"--matches", "2", "--jobs", "0"}, "--jobs: expected a whole number from 1 to 1024"},
         {{"--matches", "2", "--jobs", "1025"}, "got '1025'"},
         {{"--matches", "2", "--first-match", "-1"}, "--first-match: expected a whole number"},
-        {{"--matches", "2", "--step", "0"}, "--step: expected a number of seconds above 0"},
+        {{"--matches", "2", "--step", "0"}, "--step: expected a number of seconds from 0.001"},
         {{"--matches", "2", "--step", "0.2"}, "got '0.2'"},
         {{"--matches", "2", "--step", "nan"}, "got 'nan'"},
+        // Game time would all but stop (1e-300 is 0 as the engine's float): refused.
+        {{"--matches", "2", "--autoplay", "--step", "1e-300"},
+         "--step: expected a number of seconds from 0.001 to 0.1, got '1e-300'"},
+        {{"--matches", "2", "--autoplay", "--step", "0.0009"}, "got '0.0009'"},
+        // Nobody to press the title's start.
+        {{"--headless", "--matches", "1"},
+         "--matches: needs a player; add --autoplay (the bot) or --monkey (the random player)"},
+        {{"--matches", "3", "--jobs", "2", "--step", "0.1"}, "--matches: needs a player"},
         {{"--jobs", "4"}, "--jobs: only with --matches"},
         {{"--first-match", "5"}, "--first-match: only with --matches"},
         {{"--step", "0.05"}, "--step: only with --matches"},
-        {{"--matches", "2", "--first-match", "1000000000000000"},
+        {{"--matches", "2", "--first-match", "1000000000000000", "--autoplay"},
          "--matches: the last match's number would pass 1e15"},
         {{"--seed", "1", "--seed=2"}, "--seed: given more than once"},
         {{"--headless", "--headless"}, "--headless: given more than once"},

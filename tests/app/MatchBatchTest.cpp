@@ -7,6 +7,8 @@
 #include <iterator>
 #include <sstream>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -114,6 +116,42 @@ TEST(MatchBatch, AFailedMatchStopsTheRunAndSaysHowToPlayItAlone) {
     EXPECT_NE(run.err.find("to play this match alone: --seed 5 --first-match "), std::string::npos)
         << run.err;
     EXPECT_EQ(run.summary.at("matches"), 0);
+}
+
+TEST(MatchBatch, WorkersAreCappedByTheMatchesAndTheCores) {
+    struct Case {
+        int requested;
+        std::int64_t matches;
+        int cores;
+        int workers;
+    };
+    for (const Case& c : std::vector<Case>{
+             {1, 10, 8, 1},
+             {4, 10, 8, 4},
+             {8, 10, 8, 8},
+             {100, 10, 8, 8},  // more than the cores
+             {1024, 2000, 15, 15},
+             {100, 3, 8, 3},  // more than the matches
+             {6, 1, 8, 1},
+             {100, 10, 0, 10},  // cores not known: the matches cap
+         }) {
+        EXPECT_EQ(app::WorkersFor(c.requested, c.matches, c.cores), c.workers)
+            << c.requested << " asked, " << c.matches << " matches, " << c.cores << " cores";
+    }
+}
+
+TEST(MatchBatch, AskingForMoreWorkersThanCoresIsToldOnce) {
+    const int cores = static_cast<int>(std::thread::hardware_concurrency());
+    if (cores == 0 || cores >= 1024)
+        GTEST_SKIP() << "the core count is not known";
+    const BatchRun run = RunBatch(Matches(1, 1, 1024));
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const std::string told = "--jobs 1024: this machine has " + std::to_string(cores) + " cores";
+    EXPECT_NE(run.err.find(told), std::string::npos) << run.err;
+    EXPECT_EQ(run.err.find(told), run.err.rfind(told)) << run.err;
+
+    const BatchRun fits = RunBatch(Matches(1, 1, 1));
+    EXPECT_EQ(fits.err.find("this machine has"), std::string::npos) << fits.err;
 }
 
 TEST(MatchBatch, ARecordCrossesThePipeWhole) {

@@ -134,6 +134,7 @@ void World::SetComponentEnabled(Component& component, bool enabled) {
     if (component.enabled_ != enabled)
         NoteStructureChange();
     component.enabled_ = enabled;
+    index_.Refresh(component);
     if (!component.gameObject().activeInHierarchy())
         return;
     if (enabled) {
@@ -203,20 +204,24 @@ void World::RunStarts() {
         if (!component->isActiveAndEnabled())
             continue;  // queued again when it is enabled
         component->started_ = true;
+        index_.Refresh(*component);
         Call(*component, "Start", &Component::Start);
     }
 }
 
 template <class Hook>
 void World::RunPhase(PhaseHook phase, const char* name, Hook hook) {
-    // Components that join during the phase have not started, so they would be passed over.
-    const auto& components = index_.BeginPhase(phase);
-    const std::size_t count = components.size();
-    for (std::size_t i = 0; i < count; ++i) {
+    // Only the components that can run are in the list; it changes as they run.
+    std::size_t i = 0;
+    const auto& components = index_.BeginPhase(phase, i);
+    const auto bit = static_cast<std::uint8_t>(phase);
+    for (; i < components.size(); ++i) {
         Component* c = components[i];
-        if (!c || !c->enabled_ || !c->started_ || !c->gameObject_->activeInHierarchy())
+        if (!c)
             continue;
         Call(*c, name, hook);
+        if (i < components.size() && components[i] == c && (c->missingHooks_ & bit))
+            index_.LacksHook(phase, i);
     }
     index_.EndPhase(phase);
 }

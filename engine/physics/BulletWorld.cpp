@@ -134,7 +134,7 @@ void PhysicsService::World::Sync() {
         regroup = false;
         if (scene)
             sceneRevision = scene->structureRevision();
-    } else {
+    } else if (AnyColliderMoved()) {
         // The same grouping: only bodies whose colliders moved may have a new shape. In the
         // order a regrouping goes, so bodies are rebuilt in the same order either way.
         for (Rigidbody* rigidbody : rigidbodies) {
@@ -150,6 +150,16 @@ void PhysicsService::World::Sync() {
         ApplyMotion(*body);
         FollowTransform(*body);
     }
+}
+
+bool PhysicsService::World::AnyColliderMoved() const {
+    for (const auto& body : bodies) {
+        for (std::size_t i = 0; i < body->colliders.size(); ++i) {
+            if (body->colliders[i]->transform().poseRevision() != body->colliderPoses[i])
+                return true;
+        }
+    }
+    return false;
 }
 
 void PhysicsService::World::Reshape(PhysicsBody& body) {
@@ -273,6 +283,7 @@ void PhysicsService::World::Build(Rigidbody* rigidbody, const Transform& frame,
 
     body.syncedPosition = frame.position();
     body.syncedRotation = frame.rotation();
+    body.framePose = frame.poseRevision();
     object.setWorldTransform(Pose(body.syncedPosition, body.syncedRotation));
     object.setInterpolationWorldTransform(object.getWorldTransform());
 
@@ -383,6 +394,10 @@ void PhysicsService::World::ApplyMotion(PhysicsBody& body) {
 }
 
 void PhysicsService::World::FollowTransform(PhysicsBody& body) {
+    const std::uint32_t pose = body.frame->poseRevision();
+    if (pose == body.framePose)
+        return;
+    body.framePose = pose;
     const glm::vec3 position = body.frame->position();
     const glm::quat rotation = body.frame->rotation();
     if (position == body.syncedPosition && rotation == body.syncedRotation)
@@ -479,6 +494,7 @@ void PhysicsService::World::Step(float dt) {
         // What the object reports now, so that only a later move by code counts as a teleport.
         body.syncedPosition = transform.position();
         body.syncedRotation = transform.rotation();
+        body.framePose = transform.poseRevision();
         // Its shapes stay as they were: a move does not reshape them.
         body.colliderPoses = PosesOf(body.colliders);
     }

@@ -53,6 +53,9 @@ struct PhysicsBody {
     // The object's pose as the body last saw or wrote it; a different pose was set by code.
     glm::vec3 syncedPosition{0.0f};
     glm::quat syncedRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    // The frame's pose revision when it was last compared with that: the same revision, the
+    // same pose, so an object that did not move is not looked at.
+    std::uint32_t framePose = 0;
     // What was last applied to the Bullet body, to notice changes.
     bool kinematic = false;
     float mass = 0.0f;
@@ -107,6 +110,7 @@ struct PhysicsService::World {
     // Describes a body's shapes again when a collider's pose changed; rebuilds it when they
     // changed.
     void Reshape(PhysicsBody& body);
+    bool AnyColliderMoved() const;
     void Step(float dt);
 
     Rigidbody* OwnerOf(const Collider& collider) const;

@@ -13,9 +13,13 @@
 #include <string_view>
 #include <vector>
 
+#include <nlohmann/json_fwd.hpp>
+
 #include "engine/Asset.h"
 
 namespace engine {
+
+class ContentCache;
 
 // A picture file is read whole before it is decoded (engine/PngDecoder.h).
 inline constexpr std::uintmax_t kMaxPictureFileBytes = 64u * 1024 * 1024;
@@ -73,8 +77,15 @@ class ResourceStore {
 
     const std::filesystem::path& root() const { return root_; }
 
+    // Files read through a cache shared with other runtimes (none: read as they are needed).
+    // A taught reader may keep what it decodes there too.
+    void SetCache(ContentCache* cache) { cache_ = cache; }
+    ContentCache* cache() const { return cache_; }
+
   private:
     std::shared_ptr<Asset> LoadDataAsset(const std::string& path,
+                                         const std::filesystem::path& file);
+    std::shared_ptr<Asset> ReadDataAsset(const nlohmann::json& document, const std::string& path,
                                          const std::filesystem::path& file);
     std::shared_ptr<Asset> LoadTaughtFile(std::string_view path);
     // The file of a store path with one of the extensions; empty when there is none or the path
@@ -93,6 +104,7 @@ class ResourceStore {
     std::map<std::string, std::shared_ptr<TextAsset>, std::less<>> textCache_;
     std::map<std::string, std::shared_ptr<Texture>, std::less<>> pictureCache_;
     std::set<std::string> loading_;  // data assets being read, to refuse a cycle
+    ContentCache* cache_ = nullptr;
     std::vector<std::pair<std::string, FileReader>> readers_;
 };
 

@@ -14,8 +14,8 @@
 #include "app/PlayerBot.h"
 #include "app/SoundTrace.h"
 #include "engine/Runtime.h"
+#include "game/DebugKeys.h"
 #include "game/GameTypes.h"
-#include "game/Scripts/DebugKeys.h"
 
 namespace app {
 

@@ -17,8 +17,8 @@
 #include "app/PlayerBot.h"
 #include "engine/ContentCache.h"
 #include "engine/Runtime.h"
+#include "game/DebugKeys.h"
 #include "game/GameTypes.h"
-#include "game/Scripts/DebugKeys.h"
 
 namespace app {
 

@@ -18,17 +18,11 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/ClassSlot.h"
+
 namespace engine {
 
 class Component;
-
-// A small number per class asked about, for tables indexed by class.
-int NewClassSlot();
-template <class T>
-int ClassSlot() {
-    static const int slot = NewClassSlot();
-    return slot;
-}
 
 // The frame phases with per-component hooks, as bits of Component's missing hooks.
 enum class PhaseHook : std::uint8_t { FixedUpdate = 1, Update = 2, LateUpdate = 4 };

@@ -107,6 +107,12 @@ struct Resources {
     }
 };
 
+// The run's value of a type, made on first use and kept across scene loads (engine/RunValues.h).
+template <class T>
+T& RunValue() {
+    return Runtime::Current().values().Get<T>();
+}
+
 // The persistent settings store.
 inline SettingsStore& Settings() {
     return Runtime::Current().settings();

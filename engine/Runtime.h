@@ -17,6 +17,7 @@
 #include "engine/Log.h"
 #include "engine/Random.h"
 #include "engine/Resources.h"
+#include "engine/RunValues.h"
 #include "engine/Scheduler.h"
 #include "engine/Screen.h"
 #include "engine/Settings.h"
@@ -74,6 +75,9 @@ class Runtime {
     ContentLoader& content() { return content_; }
     SettingsStore& settings() { return settings_; }
     ScreenState& screen() { return screen_; }
+    // What lasts as long as the run (engine/RunValues.h).
+    RunValues& values() { return values_; }
+    const RunValues& values() const { return values_; }
     const RuntimeOptions& options() const { return options_; }
 
     template <class T>
@@ -144,6 +148,7 @@ class Runtime {
 
     RuntimeOptions options_;
     LogConsole log_;
+    RunValues values_;  // before the world: its objects' last hooks may still reach them
     RandomGenerator random_;
     TimeState time_;
     Scheduler scheduler_;

@@ -10,10 +10,12 @@ void RegisterGameTypes(engine::Runtime& runtime) {
     RegisterItemTypes(runtime);
     RegisterOpponentTypes(runtime);
     RegisterPresentationTypes(runtime);
+    RegisterUiTypes(runtime);
     RegisterChannelTypes(runtime);
     RegisterShellTypes(runtime);
     RegisterChannelMenuTypes(runtime);
     RegisterSoundTypes(runtime);
+    RegisterFrameworkTypes(runtime);
     RegisterFeedbackTypes(runtime);
 }
 

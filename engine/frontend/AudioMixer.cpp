@@ -22,6 +22,9 @@ constexpr float kMasterGain = 0.8f;
 // A new voice opens over this many frames (1 ms): enough against a click, short enough to keep
 // a tap's attack, which a ramp over a whole buffer would all but swallow.
 constexpr int kAttackFrames = 48;
+// A voice let go of mid-sample (a pause, a stop) closes over this many frames (5 ms), and one
+// that comes back mid-clip (the pause's end) opens over as many: no click either way.
+constexpr int kFadeFrames = 240;
 // The engine's clock can run on a frame or two past a sound's start before the next buffer
 // takes it up: a voice first heard this close to its start plays from its first frame.
 constexpr double kFreshSeconds = 0.05;
@@ -115,16 +118,20 @@ std::shared_ptr<const PcmClip> AudioMixer::Decode(const std::filesystem::path& f
 void AudioMixer::Update(Runtime& runtime) {
     if (!device_)
         return;
+    Submit(VoicesOf(runtime));
+}
+
+std::vector<AudioMixer::Voice> AudioMixer::VoicesOf(Runtime& runtime) {
+    std::vector<Voice> voices;
     const AudioService* audio = runtime.FindService<AudioService>();
     if (!audio)
-        return;
+        return voices;
     const Ref<Camera> camera = Camera::main();
     const Camera* listener = camera.TryGet();
     const glm::vec3 ear = listener ? listener->transform().position() : glm::vec3(0.0f);
     const glm::vec3 right = listener ? listener->transform().right() : glm::vec3(1, 0, 0);
     const auto& root = runtime.resources().root();
 
-    std::vector<Voice> voices;
     for (const Ref<AudioSource>& ref : audio->PlayingSources()) {
         const AudioSource* source = ref.TryGet();
         if (!source)
@@ -160,7 +167,7 @@ void AudioMixer::Update(Runtime& runtime) {
         for (const auto& shot : source->oneShots())
             add(shot.clip, slot++, shot.time, shot.volumeScale, false);
     }
-    Submit(std::move(voices));
+    return voices;
 }
 
 void AudioMixer::Submit(std::vector<Voice> voices) {
@@ -195,22 +202,35 @@ void AudioMixer::Mix(float* out, int frameCount) {
                     p.position = engineFrame;
                     p.finished = false;  // a restart or a seek
                 }
-                if (added && voice.time < kFreshSeconds)
+                const bool fresh = voice.time < kFreshSeconds;
+                if (added && fresh)
                     p.position = 0.0;
                 p.voice = voice;
                 if (added) {
                     p.left = voice.left;
                     p.right = voice.right;
-                    p.attack = 0;
+                    p.open = 0.0f;
                 }
+                // A new sound opens at once; one heard again mid-clip, or taken up again while
+                // it was closing, opens gently from where its fade stands.
+                p.openStep =
+                    1.0f / static_cast<float>(added && fresh ? kAttackFrames : kFadeFrames);
                 p.seen = true;
             }
-            std::erase_if(playing_, [](const auto& entry) { return !entry.second.seen; });
+            for (auto& [key, playing] : playing_) {
+                if (!playing.seen)
+                    playing.openStep = -1.0f / static_cast<float>(kFadeFrames);
+            }
+            // Gone for good: ended, or closed all the way.
+            std::erase_if(playing_, [](const auto& entry) {
+                const Playing& p = entry.second;
+                return !p.seen && (p.finished || p.open <= 0.0f);
+            });
         }
     }
     std::fill(out, out + static_cast<std::ptrdiff_t>(frameCount) * 2, 0.0f);
     for (auto& [key, p] : playing_) {
-        if (p.finished)
+        if (p.finished || (p.openStep < 0.0f && p.open <= 0.0f))
             continue;  // until the engine lets go of it or starts it again
         const PcmClip& pcm = *p.voice.pcm;
         const double length = static_cast<double>(pcm.frameCount());
@@ -226,6 +246,9 @@ void AudioMixer::Mix(float* out, int frameCount) {
                 p.finished = true;
                 break;
             }
+            p.open = std::clamp(p.open + p.openStep, 0.0f, 1.0f);
+            if (p.open <= 0.0f && p.openStep < 0.0f)
+                break;  // closed: it waits, silent, for the engine to take it up or drop it
             const auto index = static_cast<std::size_t>(p.position);
             const float t = static_cast<float>(p.position - static_cast<double>(index));
             const std::size_t next =
@@ -234,11 +257,8 @@ void AudioMixer::Mix(float* out, int frameCount) {
             const float r = pcm.Sample(index, 1) * (1.0f - t) + pcm.Sample(next, 1) * t;
             p.left += stepLeft;
             p.right += stepRight;
-            float open = 1.0f;
-            if (p.attack < kAttackFrames)
-                open = static_cast<float>(++p.attack) / static_cast<float>(kAttackFrames);
-            out[i * 2] += l * p.left * open;
-            out[i * 2 + 1] += r * p.right * open;
+            out[i * 2] += l * p.left * p.open;
+            out[i * 2 + 1] += r * p.right * p.open;
             p.position += step;
         }
     }

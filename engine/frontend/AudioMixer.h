@@ -3,7 +3,9 @@
 // thread hands over what should sound (each source's clip and one-shots with their volume,
 // pitch, looping and playback time, and for positioned sources the gain and pan from the
 // main camera); the device's thread mixes it, keeping its own playback positions and
-// following the engine's whenever they drift apart (a seek, a restart).
+// following the engine's whenever they drift apart (a seek, a restart). A voice the engine lets
+// go of before its end (paused, stopped) fades out over a few milliseconds instead of stopping
+// on whatever sample it had reached, and one that comes back mid-clip (resumed) fades in.
 #include <cstdint>
 #include <filesystem>
 #include <map>
@@ -56,6 +58,9 @@ class AudioMixer {
         bool loop = false;
         float left = 1.0f, right = 1.0f;  // gains
     };
+    // What should sound now of the runtime's sources, as Update hands it over (no device is
+    // needed: tests mix it themselves).
+    std::vector<Voice> VoicesOf(Runtime& runtime);
     // What should sound from now on (Update's part once it has read the sources).
     void Submit(std::vector<Voice> voices);
     // Mixes the voices into interleaved stereo frames; the device's thread calls it.
@@ -69,7 +74,8 @@ class AudioMixer {
         Voice voice;
         double position = 0.0;            // in frames
         float left = 0.0f, right = 0.0f;  // gains reached, ramped towards the voice's
-        int attack = 0;                   // frames played of its opening
+        float open = 0.0f;                // its fade: 0 silent .. 1 fully open
+        float openStep = 0.0f;            // per frame, towards 1 while heard, 0 once let go
         bool seen = false;
         bool finished = false;  // played to its end, not looping
     };

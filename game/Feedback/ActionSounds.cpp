@@ -4,6 +4,8 @@
 
 #include "engine/Transform.h"
 #include "engine/ui/Button.h"
+#include "game/Scripts/ItemData.h"
+#include "game/Scripts/Pill.h"
 #include "game/SoundManager/PlayOnce.h"
 
 namespace {
@@ -43,6 +45,39 @@ void ActionSounds::Update() {
                 self->PlayHere(ActionSound::Button, nullptr);
         });
     }
+}
+
+void ActionSounds::Listen(MatchEvents& events) {
+    events.On<BoxOpened>([](const BoxOpened& open) {
+        Play(ActionSound::BoxOpen, open.position);
+        Play(ActionSound::CandySpill, open.position);
+    });
+    events.On<CandySwallowed>(
+        [](const CandySwallowed& swallow) { Play(ActionSound::Swallow, swallow.position); });
+    events.On<OfferOpened>(
+        [](const OfferOpened& offer) { Play(ActionSound::OfferOpen, offer.position); });
+    events.On<OptionTaken>(
+        [](const OptionTaken& option) { Play(ActionSound::OptionTaken, option.position); });
+    // The skip and the copy-cat are heard as their use begins, the others at its moment.
+    events.On<ItemUsed>([](const ItemUsed& use) {
+        if (use.kind == ItemData::Skip())
+            Play(ActionSound::Skip, use.position);
+        else if (use.kind == ItemData::CopyCat())
+            Play(ActionSound::Copy, use.position);
+    });
+    events.On<ItemWorked>([](const ItemWorked& work) {
+        if (work.kind == ItemData::Vaccine()) {
+            Play(ActionSound::VaccineUse, work.position);
+        } else if (work.kind == ItemData::Hammer()) {
+            Play(ActionSound::HammerSmash, work.position);
+        } else if (work.kind == ItemData::DrugTest()) {
+            // The opponent's verdict is not the player's to hear.
+            Play(!work.verdictShown ? ActionSound::DrugTestScan
+                 : work.killer      ? ActionSound::DrugTestDeadly
+                                    : ActionSound::DrugTestSafe,
+                 work.position);
+        }
+    });
 }
 
 void ActionSounds::Play(ActionSound sound, glm::vec3 position) {

@@ -3,7 +3,8 @@
 // object named after its action ("BoxOpen", "Hover", …). A sound plays where its action is and
 // is let go once it has played. Every button of the scene clicks with the "Button" sound.
 // A scene without the component, or without an action's bank, plays nothing for it (a missing
-// bank is told once).
+// bank is told once). The match's actions are heard as the match announces them
+// (game/Scripts/MatchEvents.h).
 #include <array>
 #include <cstddef>
 #include <string_view>
@@ -12,6 +13,7 @@
 
 #include "engine/Engine.h"
 #include "game/Framework/SingletonBehaviour.h"
+#include "game/Scripts/MatchEvents.h"
 #include "game/SoundManager/EffectSoundBank.h"
 
 enum class ActionSound : std::size_t {
@@ -44,6 +46,9 @@ class ActionSounds : public Framework::SingletonBehaviour<ActionSounds> {
   public:
     void Awake() override;
     void Update() override;
+
+    // Plays, for the rest of the run, the sound of each action the match announces.
+    static void Listen(MatchEvents& events);
 
     // Plays the action's sound at a world point through the active scene's ActionSounds.
     static void Play(ActionSound sound, glm::vec3 position);

@@ -1,16 +1,46 @@
 #include "game/Feedback/FirstMatchHints.h"
 
+#include <utility>
+
 #include "engine/Content.h"
 #include "engine/Time.h"
 #include "game/Feedback/MatchRecord.h"
-#include "game/Scripts/RoundManager.h"
+#include "game/Scripts/MatchEvents.h"
 #include "game/Scripts/Unit.h"
-#include "game/Scripts/UnitManager.h"
 #include "game/channel/LocalizationManager.h"
+
+namespace {
+
+// The hint a state of the round machine calls for, or Count for none.
+FirstMatchHints::Hint HintOf(RoundStates state) {
+    switch (state) {
+        case RoundStates::SetUp:
+            return FirstMatchHints::Hint::OpenBoxes;
+        case RoundStates::PlayersTurn:
+            return FirstMatchHints::Hint::ChooseCandy;
+        case RoundStates::OfferItems:
+            return FirstMatchHints::Hint::ItemOffer;
+        default:
+            return FirstMatchHints::Hint::Count;
+    }
+}
+
+}  // namespace
 
 void FirstMatchHints::Read(engine::Fields& fields) {
     fields.Get("_panel", _panel);
     fields.Get("_typewriter", _typewriter);
+}
+
+void FirstMatchHints::Awake() {
+    // Before any start: the match's first set-up is announced from the round machine's.
+    MatchEvents& events = MatchEvents::Current();
+    events.On<RoundStateChanged>(
+        *this, [this](const RoundStateChanged& change) { _dueForState = HintOf(change.state); });
+    events.On<SweetnessChanged>(*this, [this](const SweetnessChanged& change) {
+        if (change.isPlayer)
+            _sweetnessDropped = change.unit;
+    });
 }
 
 void FirstMatchHints::Start() {
@@ -46,26 +76,12 @@ void FirstMatchHints::LateUpdate() {
         else if (LocalizationManager::GetInstance().language != _typedIn)
             Type(_current);
     }
+    const Hint dueForState = std::exchange(_dueForState, Hint::Count);
+    const engine::Ref<Unit> player = std::exchange(_sweetnessDropped, {});
     if (!_firstMatch)
         return;
-    const engine::Ref<RoundManager> rounds = RoundManager::Existing();
-    if (!rounds)
-        return;
-    switch (rounds->CurrentState()) {
-        case RoundStates::SetUp:
-            Show(Hint::OpenBoxes);
-            break;
-        case RoundStates::PlayersTurn:
-            Show(Hint::ChooseCandy);
-            break;
-        case RoundStates::OfferItems:
-            Show(Hint::ItemOffer);
-            break;
-        default:
-            break;
-    }
-    const engine::Ref<UnitManager> units = UnitManager::Existing();
-    const engine::Ref<Unit> player = units ? units->PlayerUnit() : engine::Ref<Unit>();
+    if (dueForState != Hint::Count)
+        Show(dueForState);
     if (player && player->CurrentTolerance() < static_cast<int>(player->ToleranceIcons().size()))
         Show(Hint::Sweetness);
 }

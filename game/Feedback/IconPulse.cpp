@@ -4,6 +4,8 @@
 
 #include "engine/Content.h"
 #include "engine/Time.h"
+#include "game/Scripts/HealthIcon.h"
+#include "game/Scripts/ToleranceIcon.h"
 
 namespace {
 
@@ -21,6 +23,11 @@ void IconPulse::Awake() {
         _ringRect = _ring->GetComponent<engine::UIRect>();
     if (_ringRect)
         _size = _ringRect->sizeDelta().x;
+    const auto play = [this](bool lit) { Play(lit); };
+    if (const auto health = GetComponent<HealthIcon>())
+        health->turned.Listen(*this, play);
+    if (const auto tolerance = GetComponent<ToleranceIcon>())
+        tolerance->turned.Listen(*this, play);
     Draw();
 }
 

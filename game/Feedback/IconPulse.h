@@ -1,7 +1,7 @@
 #pragma once
-// A ring that swells and fades round a vital's icon when it changes: golden when the icon
-// lights, red when it goes out. The ring is a picture of its own beside the icon's, so an
-// icon that has just gone out still shows where it was.
+// A ring that swells and fades round a vital's icon (a HealthIcon or ToleranceIcon on its
+// object) when it changes: golden when the icon lights, red when it goes out. The ring is a picture
+// of its own beside the icon's, so an icon that has just gone out still shows where it was.
 #include <glm/vec4.hpp>
 
 #include "engine/Engine.h"

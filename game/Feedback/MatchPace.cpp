@@ -2,6 +2,7 @@
 
 #include "engine/Engine.h"
 #include "engine/Time.h"
+#include "game/Scripts/MatchEvents.h"
 #include "game/Scripts/RoundManager.h"
 
 namespace MatchPace {
@@ -24,6 +25,14 @@ void Apply() {
     if (engine::Time::timeScale() == 0.0f)
         return;
     engine::Time::SetTimeScale(TimeScaleNow());
+}
+
+void Listen(MatchEvents& events) {
+    events.On<RoundStateChanged>([](const RoundStateChanged&) { Apply(); });
+    events.On<MatchClosed>([](const MatchClosed&) {
+        if (engine::Time::timeScale() == kFastScale)
+            engine::Time::SetTimeScale(1.0f);
+    });
 }
 
 }  // namespace MatchPace

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <limits>
 
+#include "game/Scripts/PillData.h"
+
 namespace {
 
 int Side(bool byPlayer) {
@@ -26,19 +28,24 @@ engine::Ref<MatchRecord> MatchRecord::Live() {
     return {};
 }
 
-void MatchRecord::CountRound() {
-    if (const auto record = Live())
-        ++record->_figures.rounds;
-}
-
-void MatchRecord::CountSwallow(bool byPlayer) {
-    if (const auto record = Live())
-        ++record->_figures.swallowed[Side(byPlayer)];
-}
-
-void MatchRecord::CountItemUse(bool byPlayer) {
-    if (const auto record = Live())
-        ++record->_figures.itemsUsed[Side(byPlayer)];
+void MatchRecord::Listen(MatchEvents& events) {
+    events.On<RoundStateChanged>([](const RoundStateChanged& change) {
+        if (change.state != RoundStates::SetUp)
+            return;
+        if (const auto record = Live())
+            ++record->_figures.rounds;
+    });
+    events.On<CandySwallowed>([](const CandySwallowed& swallow) {
+        if (const auto record = Live())
+            ++record->_figures.swallowed[Side(swallow.byPlayer)];
+    });
+    events.On<ItemUsed>([](const ItemUsed& use) {
+        if (const auto record = Live())
+            ++record->_figures.itemsUsed[Side(use.isPlayer)];
+    });
+    events.On<LastDeath>([](const LastDeath& death) {
+        Finish(!death.isPlayer, death.ending, death.candy ? death.candy->pillName : "");
+    });
 }
 
 void MatchRecord::Finish(bool playerWon, MatchEnding ending, const std::string& candyName) {

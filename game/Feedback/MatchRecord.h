@@ -3,14 +3,13 @@
 // candies each side swallowed and the items each side used. When the match ends the record
 // outlives the match scene, for the end scene to show and let go; a record an earlier match
 // left behind goes when a new match starts. Finishing a match also counts it in the setting
-// "matchesFinished", which tells a first match from the others.
+// "matchesFinished", which tells a first match from the others. The record counts what the
+// match announces (game/Scripts/MatchEvents.h).
 #include <array>
 #include <string>
 
 #include "engine/Engine.h"
-
-// How the loser lost its last health point.
-enum class MatchEnding { Other, KillerCandy, Sweetness };
+#include "game/Scripts/MatchEvents.h"
 
 struct MatchFigures {
     int rounds = 0;
@@ -24,13 +23,8 @@ class MatchRecord : public engine::Component {
 
     void Awake() override;
 
-    // The counts, through the active match's record (nothing without one).
-    static void CountRound();
-    static void CountSwallow(bool byPlayer);
-    static void CountItemUse(bool byPlayer);
-    // The last death: who won, how, and the candy's kind name when a candy did it. Only the
-    // first call of a match counts.
-    static void Finish(bool playerWon, MatchEnding ending, const std::string& candyName);
+    // Counts, for the rest of the run, what each match announces into that match's record.
+    static void Listen(MatchEvents& events);
 
     // Matches finished so far, from the settings store (0 when absent or malformed).
     static int MatchesFinished();
@@ -42,7 +36,11 @@ class MatchRecord : public engine::Component {
     const MatchFigures& figures() const { return _figures; }
 
   private:
+    // The record of the match under way, or none.
     static engine::Ref<MatchRecord> Live();
+    // The last death: who won, how, and the candy's kind name when a candy did it. Only the
+    // first of a match counts.
+    static void Finish(bool playerWon, MatchEnding ending, const std::string& candyName);
 
     MatchFigures _figures;
     bool _finished = false;

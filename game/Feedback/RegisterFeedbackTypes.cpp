@@ -6,13 +6,14 @@
 #include "game/Feedback/FirstMatchHints.h"
 #include "game/Feedback/HoverHighlighter.h"
 #include "game/Feedback/IconPulse.h"
+#include "game/Feedback/ItemTips.h"
+#include "game/Feedback/MatchPace.h"
 #include "game/Feedback/MatchRecord.h"
 #include "game/Feedback/ThinkingIndicator.h"
 #include "game/Feedback/VaccineMarker.h"
+#include "game/Feedback/VitalsFeedback.h"
 #include "game/GameTypes.h"
-#include "game/ui/HowToPlayPanel.h"
-#include "game/ui/SettingSwitch.h"
-#include "game/ui/VolumeControl.h"
+#include "game/Scripts/MatchEvents.h"
 
 namespace game {
 
@@ -27,9 +28,14 @@ void RegisterFeedbackTypes(engine::Runtime& runtime) {
     components.Register<MatchRecord>("MatchRecord");
     components.Register<ThinkingIndicator>("ThinkingIndicator");
     components.Register<VaccineMarker>("VaccineMarker");
-    components.Register<HowToPlayPanel>("HowToPlayPanel");
-    components.Register<SettingSwitch>("SettingSwitch");
-    components.Register<VolumeControl>("VolumeControl");
+    // What the match announces is counted, heard and shown from its first scene on; these keep
+    // no state of their own, so they listen for the whole run.
+    MatchEvents& events = MatchEvents::Of(runtime);
+    MatchRecord::Listen(events);
+    ActionSounds::Listen(events);
+    VitalsFeedback::Listen(events);
+    ItemTips::Listen(events);
+    MatchPace::Listen(events);
     // The player's sound settings hold from the first scene on.
     runtime.AddApplicationStartHook(&AudioSettings::Apply);
 }

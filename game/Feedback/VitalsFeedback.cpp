@@ -7,6 +7,7 @@
 #include "engine/Transform.h"
 #include "game/Feedback/ActionSounds.h"
 #include "game/Feedback/FeedbackTexts.h"
+#include "game/Scripts/MatchEvents.h"
 #include "game/Scripts/PostProcessingManager.h"
 #include "game/Scripts/Unit.h"
 #include "game/ui/VelUIMgr.h"
@@ -38,9 +39,8 @@ void Hit(bool isPlayer) {
         screen->Hit(isPlayer);
 }
 
-}  // namespace
-
-void HealthChanged(const Unit& unit, bool isPlayer, int before, int after, int requested) {
+// From before to after, for a change that asked for `requested` points.
+void ShowHealthChange(const Unit& unit, bool isPlayer, int before, int after, int requested) {
     if (after < before) {
         Say(FeedbackTexts::HealthLost(isPlayer, before - after));
         ActionSounds::Play(ActionSound::HealthLost, Where(unit));
@@ -55,7 +55,7 @@ void HealthChanged(const Unit& unit, bool isPlayer, int before, int after, int r
     }
 }
 
-void ToleranceChanged(const Unit& unit, bool isPlayer, int before, int after) {
+void ShowSweetnessChange(const Unit& unit, bool isPlayer, int before, int after) {
     if (after > before) {
         Say(FeedbackTexts::SweetnessUp(isPlayer, after - before));
         ActionSounds::Play(ActionSound::SweetnessUp, Where(unit));
@@ -69,20 +69,39 @@ void ToleranceChanged(const Unit& unit, bool isPlayer, int before, int after) {
     }
 }
 
-void VaccineCancelled(const Unit& unit, bool isPlayer) {
+void ShowVaccineCancel(const Unit& unit, bool isPlayer) {
     Say(FeedbackTexts::VaccineCancelled(isPlayer));
     ActionSounds::Play(ActionSound::VaccineAbsorb, Where(unit));
     Glow(kVaccineGlow, 0.8f);
 }
 
-void SweetnessRanOut(const Unit& /*unit*/, bool isPlayer) {
+void ShowSweetnessRanOut(const Unit& /*unit*/, bool isPlayer) {
     Say(FeedbackTexts::SweetnessRanOut(isPlayer));
 }
 
-void LastDeath(const Unit& unit, bool isPlayer) {
+// The fatal loss, as it begins.
+void ShowLastDeath(const Unit& unit, bool isPlayer) {
     Say(FeedbackTexts::LastDeath(isPlayer));
     ActionSounds::Play(ActionSound::HealthLost, Where(unit));
     Hit(isPlayer);
+}
+
+}  // namespace
+
+void Listen(MatchEvents& events) {
+    events.On<HealthChanged>([](const HealthChanged& change) {
+        ShowHealthChange(*change.unit, change.isPlayer, change.before, change.after,
+                         change.requested);
+    });
+    events.On<SweetnessChanged>([](const SweetnessChanged& change) {
+        ShowSweetnessChange(*change.unit, change.isPlayer, change.before, change.after);
+    });
+    events.On<VaccineCancelled>(
+        [](const VaccineCancelled& cancel) { ShowVaccineCancel(*cancel.unit, cancel.isPlayer); });
+    events.On<SweetnessRanOut>(
+        [](const SweetnessRanOut& out) { ShowSweetnessRanOut(*out.unit, out.isPlayer); });
+    events.On<LastDeath>(
+        [](const LastDeath& death) { ShowLastDeath(*death.unit, death.isPlayer); });
 }
 
 }  // namespace VitalsFeedback

@@ -1,7 +1,7 @@
 #include "game/Scripts/DebugControls.h"
 
 #include "engine/input/Input.h"
-#include "game/Scripts/DebugKeys.h"
+#include "game/DebugKeys.h"
 #include "game/Scripts/Unit.h"
 #include "game/Scripts/UnitManager.h"
 

@@ -6,9 +6,9 @@
 #include "engine/Time.h"
 #include "engine/animation/Animator.h"
 #include "engine/input/Input.h"
-#include "game/Feedback/ActionSounds.h"
 #include "game/Scripts/ItemData.h"
 #include "game/Scripts/ItemManager.h"
+#include "game/Scripts/MatchEvents.h"
 #include "game/Scripts/Pill.h"
 #include "game/Scripts/RoundManager.h"
 #include "game/Scripts/UIPopUp.h"
@@ -122,9 +122,8 @@ void Item::PutBack() {
     _assignedUnit->SetCurrentlyUsingItem({});
     _assignedUnit->ChosenItems().push_back(self);
     _assignedUnit->AssignToEmptyInventory(self);
-    if (const auto hud = VelUIMgr::Existing();
-        hud && _assignedUnit == UnitManager::Instance()->PlayerUnit())
-        hud->SetRoundTipText(true);
+    MatchEvents::Announce(
+        ItemPutBack{_assignedUnit, self, _assignedUnit == UnitManager::Instance()->PlayerUnit()});
 }
 
 void Item::ChooseItem() {
@@ -134,6 +133,9 @@ void Item::ChooseItem() {
 void Item::UseItem() {
     engine::Log::Info("动画中调用");
     const engine::Ref<RoundManager> rounds = RoundManager::Instance();
+    const engine::Ref<UnitManager> units = UnitManager::Existing();
+    const bool byPlayer = units && _assignedUnit == units->PlayerUnit();
+    bool verdictShown = false;
     if (_assignedItemData == ItemData::Skip()) {
         if (rounds->CurrentState() == RoundStates::PlayersTurn) {
             rounds->EnemysTurn();
@@ -141,21 +143,18 @@ void Item::UseItem() {
             rounds->PlayersTurn();
         }
     } else if (_assignedItemData == ItemData::Vaccine()) {
-        ActionSounds::Play(ActionSound::VaccineUse, transform().position());
         _assignedUnit->SetVaccine();
     } else if (_assignedItemData == ItemData::Hammer()) {
-        ActionSounds::Play(ActionSound::HammerSmash, transform().position());
         _assignedUnit->SetCurrentlyUsingItem({});
     } else if (_assignedItemData == ItemData::DrugTest()) {
-        // The revealing look, and the verdict's sound, are for the player's eyes only.
-        const bool players = rounds->CurrentState() == RoundStates::PlayersTurn && _assignedPill;
-        if (players)
+        // The revealing look, and the verdict, are for the player's eyes only.
+        verdictShown = rounds->CurrentState() == RoundStates::PlayersTurn && _assignedPill;
+        if (verdictShown)
             _assignedPill->ChangeMaterial();
-        ActionSounds::Play(!players                        ? ActionSound::DrugTestScan
-                           : _assignedPill->IsKillerPill() ? ActionSound::DrugTestDeadly
-                                                           : ActionSound::DrugTestSafe,
-                           transform().position());
     }
+    MatchEvents::Announce(ItemWorked{_assignedUnit, engine::Ref<Item>(this), _assignedItemData,
+                                     byPlayer, transform().position(), _assignedPill, verdictShown,
+                                     _assignedPill && _assignedPill->IsKillerPill()});
     EndAnimation();
 }
 

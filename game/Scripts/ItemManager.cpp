@@ -5,17 +5,14 @@
 #include <glm/glm.hpp>
 
 #include "engine/Content.h"
-#include "game/Feedback/ActionSounds.h"
-#include "game/Feedback/FeedbackTexts.h"
-#include "game/Feedback/MatchRecord.h"
 #include "game/Scripts/CameraManager.h"
 #include "game/Scripts/Item.h"
 #include "game/Scripts/ItemData.h"
+#include "game/Scripts/MatchEvents.h"
 #include "game/Scripts/PillManager.h"
 #include "game/Scripts/RoundManager.h"
 #include "game/Scripts/Unit.h"
 #include "game/Scripts/UnitManager.h"
-#include "game/ui/VelUIMgr.h"
 
 namespace {
 
@@ -38,6 +35,7 @@ engine::Routine ItemManager::UseItem(engine::Ref<Item> useItem) {
     const engine::Ref<Unit> unit = useItem->AssignedUnit();
     engine::Log::Info("使用" + kind->itemName);
     engine::Transform& itemTransform = useItem->transform();
+    const bool byPlayer = unit == UnitManager::Instance()->PlayerUnit();
 
     if (kind->isTwoStepItem) {
         // Taken up: it waits in the unit's hand for its target.
@@ -47,14 +45,10 @@ engine::Routine ItemManager::UseItem(engine::Ref<Item> useItem) {
         if (kind->rotateItemInUse)
             useItem->ItemMeshParent()->SetLocalEulerAngles(glm::vec3(0.0f, -90.0f, 0.0f));
         unit->SetCurrentlyUsingItem(useItem);
-        // The player is told what to click next, and how to put the item back.
-        if (const auto hud = VelUIMgr::Existing();
-            hud && unit == UnitManager::Instance()->PlayerUnit())
-            hud->SetRoundTipText(FeedbackTexts::AimHint(*kind));
+        MatchEvents::Announce(ItemTakenUp{unit, useItem, kind, byPlayer});
         co_return;
     }
 
-    MatchRecord::CountItemUse(unit == UnitManager::Instance()->PlayerUnit());
     const engine::Ref<RoundManager> rounds = RoundManager::Instance();
     // The hook gives the same hold back, so whichever of the two ends first frees the flag and
     // the other finds it already free or taken by someone else.
@@ -68,7 +62,10 @@ engine::Routine ItemManager::UseItem(engine::Ref<Item> useItem) {
             engine::Ref<engine::Transform>(&itemTransform), 0.05f);
     } else if (kind == ItemData::Skip()) {
         itemTransform.SetPosition(unit->GrabPosition()->position());
-        ActionSounds::Play(ActionSound::Skip, itemTransform.position());
+    }
+    MatchEvents::Announce(
+        ItemUsed{unit, useItem, kind, byPlayer, itemTransform.position(), {}, {}});
+    if (kind == ItemData::Skip()) {
         engine::Destroy(useItem->gameObject(), 2.0f);
         // A skip is never aimed, so no pill leaves: the turn just passes.
         PillManager::Instance()->RemovePill(useItem->AssignedPill(), true);

@@ -4,11 +4,10 @@
 
 #include "engine/Content.h"
 #include "engine/physics/Physics.h"
-#include "game/Feedback/ActionSounds.h"
-#include "game/Feedback/MatchRecord.h"
 #include "game/Scripts/CameraManager.h"
 #include "game/Scripts/Item.h"
 #include "game/Scripts/ItemData.h"
+#include "game/Scripts/MatchEvents.h"
 #include "game/Scripts/PillData.h"
 #include "game/Scripts/PillManager.h"
 #include "game/Scripts/PostProcessingManager.h"
@@ -16,7 +15,6 @@
 #include "game/Scripts/UIPopUp.h"
 #include "game/Scripts/Unit.h"
 #include "game/Scripts/UnitManager.h"
-#include "game/ui/VelUIMgr.h"
 
 namespace {
 
@@ -117,6 +115,8 @@ engine::Routine Pill::ChoosePillRoutine() {
         RoundManager::Instance()->CurrentState() == RoundStates::PlayersTurn ? units->PlayerUnit()
                                                                              : units->EnemyUnit();
     const bool takerIsPlayer = taker == units->PlayerUnit();
+    const engine::Ref<Pill> self(this);
+    MatchEvents::Announce(CandyChosen{self, _pillData, taker, takerIsPlayer});
     _rb->SetIsKinematic(true);
     transform().SetPosition(taker->GrabPosition()->position());
     co_await engine::Wait(takerIsPlayer ? 0.3f : 0.5f);
@@ -126,8 +126,8 @@ engine::Routine Pill::ChoosePillRoutine() {
 
     _meshRenderer->SetEnabled(false);
     taker->EndEatAnimation();
-    MatchRecord::CountSwallow(takerIsPlayer);
-    ActionSounds::Play(ActionSound::Swallow, taker->GrabPosition()->position());
+    MatchEvents::Announce(
+        CandySwallowed{self, _pillData, taker, takerIsPlayer, taker->GrabPosition()->position()});
     co_await engine::Wait(0.25f);
 
     // A pill swallowed with the hammer in hand has no effect.
@@ -141,7 +141,7 @@ engine::Routine Pill::ChoosePillRoutine() {
     }
 
     RoundManager::Instance()->SetAnimationPlaying(false, hold);
-    PillManager::Instance()->RemovePill(engine::Ref<Pill>(this), true);
+    PillManager::Instance()->RemovePill(self, true);
     engine::Destroy(gameObject());
 }
 
@@ -171,12 +171,16 @@ engine::Routine Pill::PerformPillEffects(engine::Ref<Unit> unit) {
 
 namespace {
 
-// A two-step item aimed: its use counts, and the player's hint gives way to the turn's text.
-void AimTaken(const engine::Ref<Unit>& user) {
-    const bool byPlayer = user == UnitManager::Instance()->PlayerUnit();
-    MatchRecord::CountItemUse(byPlayer);
-    if (const auto hud = VelUIMgr::Existing(); hud && byPlayer)
-        hud->SetRoundTipText(true);
+// A two-step item aimed at a candy: its use begins.
+void AimTaken(const engine::Ref<Unit>& user, const engine::Ref<Item>& item,
+              const engine::Ref<Pill>& candy) {
+    MatchEvents::Announce(ItemUsed{user,
+                                   item,
+                                   item->AssignedItemData(),
+                                   user == UnitManager::Instance()->PlayerUnit(),
+                                   item->transform().position(),
+                                   candy,
+                                   {}});
 }
 
 engine::Ref<Unit> ActingUnit() {
@@ -197,7 +201,7 @@ engine::Routine Pill::IdentifyPillRoutine() {
     const engine::Ref<Item> item = user->CurrentlyUsingItem();
     if (!item)
         co_return;
-    AimTaken(user);
+    AimTaken(user, item, engine::Ref<Pill>(this));
     // Its animation calls the use hook, which clears the flag with this hold and the item.
     item->HoldAnimation(RoundManager::Instance()->SetAnimationPlaying(true));
     item->PlayUseAnimation();
@@ -241,7 +245,7 @@ engine::Routine Pill::DestroyPillRoutine() {
     const engine::Ref<Item> hammer = user->CurrentlyUsingItem();
     if (!hammer)
         co_return;
-    AimTaken(user);
+    AimTaken(user, hammer, engine::Ref<Pill>(this));
     // The hammer's use hook clears the flag with this hold, and its unit's item in use.
     hammer->HoldAnimation(RoundManager::Instance()->SetAnimationPlaying(true));
     hammer->PlayUseAnimation();

@@ -1,7 +1,7 @@
 #include "game/Scripts/PillContainer.h"
 
 #include "engine/Content.h"
-#include "game/Feedback/ActionSounds.h"
+#include "game/Scripts/MatchEvents.h"
 #include "game/Scripts/Pill.h"
 #include "game/Scripts/PillData.h"
 #include "game/Scripts/PillManager.h"
@@ -36,8 +36,7 @@ void PillContainer::OnPointerDown() {
             --healthPillsToAssign;
         }
     }
-    ActionSounds::Play(ActionSound::BoxOpen, centre);
-    ActionSounds::Play(ActionSound::CandySpill, centre);
+    MatchEvents::Announce(BoxOpened{engine::Ref<PillContainer>(this), kind, centre});
     PillManager::Instance()->CheckIfPlayersTurn(engine::Ref<PillContainer>(this));
     engine::Destroy(gameObject());
 }

@@ -1,5 +1,4 @@
 #include "engine/Runtime.h"
-#include "game/Framework/FrameText.h"
 #include "game/GameTypes.h"
 #include "game/Scripts/ConstantRotation.h"
 #include "game/Scripts/DebugControls.h"
@@ -19,7 +18,6 @@ void RegisterShellTypes(engine::Runtime& runtime) {
     runtime.components().Register<DebugControls>("DebugControls");
     runtime.components().Register<StoryController>("StoryController");
     runtime.components().Register<ConstantRotation>("ConstantRotation");
-    runtime.components().Register<Framework::FrameText>("FrameText");
 }
 
 }  // namespace game

@@ -1,7 +1,7 @@
 #include "game/Scripts/Restart.h"
 
 #include "engine/input/Input.h"
-#include "game/Scripts/DebugKeys.h"
+#include "game/DebugKeys.h"
 
 void Restart::Update() {
     if (game::DebugKeysAllowed() && engine::Input::GetKeyDown(engine::Key::Backspace))

@@ -3,12 +3,10 @@
 #include <string>
 
 #include "engine/Content.h"
-#include "engine/Time.h"
 #include "engine/input/Input.h"
-#include "game/Feedback/MatchPace.h"
-#include "game/Feedback/MatchRecord.h"
 #include "game/Scripts/CameraManager.h"
 #include "game/Scripts/EnemyAI.h"
+#include "game/Scripts/MatchEvents.h"
 #include "game/Scripts/PillManager.h"
 #include "game/Scripts/Unit.h"
 #include "game/Scripts/UnitManager.h"
@@ -38,18 +36,19 @@ void RoundManager::Start() {
 }
 
 void RoundManager::OnDestroy() {
-    // The opponent's pace is the match's: a match that ends in that turn gives it back.
-    if (engine::Time::timeScale() == MatchPace::kFastScale)
-        engine::Time::SetTimeScale(1.0f);
+    MatchEvents::Announce(MatchClosed{});
+}
+
+void RoundManager::EnterState(RoundStates state) {
+    _currentState = state;
+    MatchEvents::Announce(RoundStateChanged{state, _currentRound});
 }
 
 void RoundManager::SetUpState() {
     // The counter only ever grows; past the last authored round the registry lays out its
     // last round again.
     ++_currentRound;
-    MatchRecord::CountRound();
-    _currentState = RoundStates::SetUp;
-    MatchPace::Apply();
+    EnterState(RoundStates::SetUp);
     PillManager::Instance()->SpawnPills(_currentRound);
     CameraManager::Instance()->ChangeCameraType(CameraType::EnemyView);
     FreePointer();
@@ -62,8 +61,7 @@ engine::Routine RoundManager::SetUpStateRoutine() {
 }
 
 void RoundManager::PlayersTurn() {
-    _currentState = RoundStates::PlayersTurn;
-    MatchPace::Apply();
+    EnterState(RoundStates::PlayersTurn);
     CameraManager::Instance()->ChangeCameraType(CameraType::TableView);
     FreePointer();
     engine::Log::Info("玩家回合");
@@ -73,8 +71,7 @@ void RoundManager::PlayersTurn() {
 }
 
 void RoundManager::EnemysTurn() {
-    _currentState = RoundStates::EnemysTurn;
-    MatchPace::Apply();
+    EnterState(RoundStates::EnemysTurn);
     CameraManager::Instance()->ChangeCameraType(CameraType::EnemyView);
     const engine::Ref<EnemyAI> enemy = EnemyAI::Instance();
     enemy->StartRoutine(enemy->EnemyDecisionsRoutine());
@@ -86,8 +83,7 @@ void RoundManager::EnemysTurn() {
 void RoundManager::OfferItemState() {
     Reward1->SetActive(false);
     Reward2->SetActive(false);
-    _currentState = RoundStates::OfferItems;
-    MatchPace::Apply();
+    EnterState(RoundStates::OfferItems);
     const auto& units = UnitManager::Instance()->AllUnits();
     engine::Log::Info(std::to_string(units.size()));
     for (const auto& unit : units)
@@ -104,20 +100,20 @@ void RoundManager::RewardTimeTurn() {
     // an item is under way, whose end would hand the turn on from under the offer.
     if (_currentState != RoundStates::PlayersTurn || _animationPlaying)
         return;
-    _currentState = RoundStates::rewardTime;
+    EnterState(RoundStates::rewardTime);
     CameraManager::Instance()->ChangeCameraType(CameraType::ItemView);
     UnitManager::Instance()->PlayerUnit()->SpawnItemChoices();
 }
 
 void RoundManager::offerItem_Player() {
-    _currentState = RoundStates::OfferItems;
+    EnterState(RoundStates::OfferItems);
     UnitManager::Instance()->PlayerUnit()->SpawnItemChoices();
     CameraManager::Instance()->ChangeCameraType(CameraType::ItemView);
     FreePointer();
 }
 
 void RoundManager::WinLoseState() {
-    _currentState = RoundStates::WinLose;
+    EnterState(RoundStates::WinLose);
     FreePointer();
 }
 

@@ -5,15 +5,7 @@
 
 #include "engine/Engine.h"
 #include "game/Framework/SingletonBehaviour.h"
-
-enum class RoundStates : std::int32_t {
-    SetUp = 0,
-    PlayersTurn = 1,
-    EnemysTurn = 2,
-    OfferItems = 3,
-    WinLose = 4,
-    rewardTime = 5,
-};
+#include "game/Scripts/RoundStates.h"
 
 // One animation's hold on the animation-playing flag; the empty hold is nobody's.
 struct AnimationHold {
@@ -51,6 +43,9 @@ class RoundManager : public Framework::SingletonBehaviour<RoundManager> {
     void RegisterHooks(engine::HookTable& hooks) override;
 
   private:
+    // Every change of state goes through here, so each is announced.
+    void EnterState(RoundStates state);
+
     std::int32_t _currentRound = -1;
     RoundStates _currentState = RoundStates::SetUp;
     bool _animationPlaying = false;

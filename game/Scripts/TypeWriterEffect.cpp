@@ -30,6 +30,7 @@ std::vector<std::size_t> PrefixBytesPerUnit(const std::string& text) {
 
 void TypeWriterEffect::Read(engine::Fields& fields) {
     fields.Get("_typeWriterSpeed", _typeWriterSpeed);
+    fields.Get("_tapEvery", _tapEvery);
     fields.Get("_targetString", _targetString);
     fields.Get("_currentString", _currentString);
     fields.Get("_text", _text);
@@ -66,15 +67,21 @@ engine::Routine TypeWriterEffect::TypewriterRoutine() {
     const std::string target = _targetString;
     const std::vector<std::size_t> prefix = PrefixBytesPerUnit(target);
     std::size_t shown = 0;
+    float sinceTap = _tapEvery;  // the first letter taps
     for (const std::size_t bytes : prefix) {
         _currentString = target.substr(0, bytes);
         _text->text = _currentString;
-        // A tap for each letter that appears; spaces and line breaks make none.
+        // A tap as letters appear, not closer than _tapEvery; spaces and line breaks make none.
+        // (Steps are counted, not timed: a step's rounding never skips a tap.)
         if (bytes > shown && _typingSound && _typingSound->soundClip &&
-            target.find_first_not_of(" \n", shown) < bytes)
+            target.find_first_not_of(" \n", shown) < bytes &&
+            sinceTap >= _tapEvery - _typeWriterSpeed * 0.01f) {
             SoundManager::PlayOnce(*_typingSound, transform().position());
+            sinceTap = 0.0f;
+        }
         shown = bytes;
         co_await engine::Wait(_typeWriterSpeed);
+        sinceTap += _typeWriterSpeed;
     }
     _finishedTypeWriter = true;
 }

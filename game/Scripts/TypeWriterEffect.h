@@ -1,7 +1,8 @@
 #pragma once
 // Reveals a text widget's authored text letter by letter, one step every _typeWriterSpeed
 // seconds, from the empty text to the whole one, with a tap of its typing sound (when it has
-// one) for every letter that appears.
+// one) as letters appear: at most one every _tapEvery seconds, so a fast reveal patters
+// instead of buzzing.
 #include <string>
 
 #include "engine/Engine.h"
@@ -27,6 +28,7 @@ class TypeWriterEffect : public engine::Component {
 
   private:
     float _typeWriterSpeed = 0.1f;
+    float _tapEvery = 0.1f;
     std::string _targetString;
     std::string _currentString;
     engine::Ref<engine::Text> _text;

@@ -6,8 +6,6 @@
 #include <system_error>
 
 #include "engine/Content.h"
-#include "game/Feedback/ActionSounds.h"
-#include "game/Feedback/VitalsFeedback.h"
 #include "game/Framework/ListExtensions.h"
 #include "game/Scripts/Bump.h"
 #include "game/Scripts/CameraManager.h"
@@ -124,10 +122,9 @@ engine::Routine Unit::UpdateHealth(std::int32_t healthAmountChange, HealthCause 
     const bool isPlayer = IsPlayer();
     const bool loss = healthAmountChange < 0;
     const bool fatal = loss && _currentHealth + healthAmountChange < 1;
-    if (fatal) {
-        MatchRecord::Finish(!isPlayer, cause.ending, cause.candy ? cause.candy->pillName : "");
-        VitalsFeedback::LastDeath(*this, isPlayer);
-    }
+    if (fatal)
+        MatchEvents::Announce(
+            LastDeath{engine::Ref<Unit>(this), isPlayer, cause.ending, cause.candy});
 
     if (loss && isPlayer) {
         co_await PostProcessingManager::Instance()->DeathVolume(fatal, true);
@@ -154,8 +151,10 @@ engine::Routine Unit::UpdateHealth(std::int32_t healthAmountChange, HealthCause 
                                                          : CameraType::EnemyHealthView);
     co_await engine::Wait(1.0f);
     RefreshHealthIcons();
-    if (!fatal)
-        VitalsFeedback::HealthChanged(*this, isPlayer, before, _currentHealth, healthAmountChange);
+    if (!fatal) {
+        MatchEvents::Announce(HealthChanged{engine::Ref<Unit>(this), isPlayer, before,
+                                            _currentHealth, healthAmountChange});
+    }
     if (loss)
         ResetTolerance();
     CameraManager::Instance()->EndHealthView(isPlayer ? CameraType::PlayerHealthView
@@ -167,17 +166,18 @@ engine::Routine Unit::InfluenceToleranceRoutine(std::int32_t toleranceInfluence)
     // The vaccine cancels this one change, whatever its sign.
     if (_hasVaccine) {
         _hasVaccine = false;
-        VitalsFeedback::VaccineCancelled(*this, isPlayer);
+        MatchEvents::Announce(VaccineCancelled{engine::Ref<Unit>(this), isPlayer});
         co_return;
     }
     const std::int32_t before = _currentTolerance;
     _currentTolerance = std::min(_currentTolerance + toleranceInfluence, _tolerance);
     RefreshToleranceIcons();
-    VitalsFeedback::ToleranceChanged(*this, isPlayer, before, _currentTolerance);
+    MatchEvents::Announce(
+        SweetnessChanged{engine::Ref<Unit>(this), isPlayer, before, _currentTolerance});
     co_await engine::Wait(0.5f);
     // The health loss ends by refilling the meter.
     if (_currentTolerance <= 0) {
-        VitalsFeedback::SweetnessRanOut(*this, isPlayer);
+        MatchEvents::Announce(SweetnessRanOut{engine::Ref<Unit>(this), isPlayer});
         co_await UpdateHealth(-1, HealthCause{MatchEnding::Sweetness, nullptr});
     }
 }
@@ -240,14 +240,18 @@ void Unit::SpawnItemChoices() {
         }
     }
     _trayAnim->SetBool("Open", true);
-    ActionSounds::Play(ActionSound::OfferOpen, _trayAnim->transform().position());
+    const engine::Ref<RoundManager> rounds = RoundManager::Existing();
+    const bool reward = rounds && rounds->CurrentState() == RoundStates::rewardTime;
+    MatchEvents::Announce(OfferOpened{engine::Ref<Unit>(this), IsPlayer(), reward,
+                                      _trayAnim->transform().position()});
     // Holding all it can, the unit gets an empty tray that closes by itself.
     if (ItemsHeld() >= kMostItemsHeld)
         StartRoutine(CloseTrayRoutine());
 }
 
 bool Unit::TakeOption(const engine::Ref<Item>& chosenItem) {
-    ActionSounds::Play(ActionSound::OptionTaken, chosenItem->transform().position());
+    MatchEvents::Announce(OptionTaken{engine::Ref<Unit>(this), chosenItem, IsPlayer(),
+                                      chosenItem->transform().position()});
     _chosenItems.push_back(chosenItem);
     const auto option = std::find_if(
         _itemsOptions.begin(), _itemsOptions.end(),
@@ -266,6 +270,7 @@ bool Unit::TakeOption(const engine::Ref<Item>& chosenItem) {
     }
     _itemsOptions.clear();
     _trayAnim->SetBool("Open", false);
+    MatchEvents::Announce(OfferClosed{engine::Ref<Unit>(this), IsPlayer()});
     return true;
 }
 
@@ -294,6 +299,7 @@ engine::Routine Unit::CloseTrayRoutine() {
     _hasChosenItemOption = true;
     _itemsOptions.clear();
     _trayAnim->SetBool("Open", false);
+    MatchEvents::Announce(OfferClosed{engine::Ref<Unit>(this), IsPlayer()});
     if (rewardOffer) {
         co_await _enumerator();
         co_return;
@@ -303,8 +309,13 @@ engine::Routine Unit::CloseTrayRoutine() {
 
 engine::Routine Unit::CopyItem(engine::Ref<Item> chosenItem, engine::Ref<Unit> unit) {
     const engine::Ref<Item> copyCat = _currentlyUsingItem;
-    MatchRecord::CountItemUse(IsPlayer());
-    ActionSounds::Play(ActionSound::Copy, copyCat->transform().position());
+    MatchEvents::Announce(ItemUsed{engine::Ref<Unit>(this),
+                                   copyCat,
+                                   copyCat->AssignedItemData(),
+                                   IsPlayer(),
+                                   copyCat->transform().position(),
+                                   {},
+                                   chosenItem});
     const AnimationHold hold = RoundManager::Instance()->SetAnimationPlaying(true);
     copyCat->HoldAnimation(hold);
     copyCat->PlayUseAnimation();

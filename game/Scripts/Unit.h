@@ -10,7 +10,7 @@
 #include "engine/animation/Animator.h"
 #include "engine/render/Material.h"
 #include "engine/render/Renderer.h"
-#include "game/Feedback/MatchRecord.h"
+#include "game/Scripts/MatchEvents.h"
 
 class Item;
 class ItemData;

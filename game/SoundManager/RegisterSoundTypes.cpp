@@ -1,13 +1,11 @@
 #include "engine/Runtime.h"
 #include "game/GameTypes.h"
-#include "game/Scripts/MusicManager.h"
 #include "game/SoundManager/EffectSoundBank.h"
 
 namespace game {
 
 void RegisterSoundTypes(engine::Runtime& runtime) {
     runtime.components().Register<SoundManager::EffectSoundBank>("EffectSoundBank");
-    runtime.components().Register<MusicManager>("MusicManager");
 }
 
 }  // namespace game

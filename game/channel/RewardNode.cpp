@@ -1,7 +1,7 @@
 #include "game/channel/RewardNode.h"
 
 #include "engine/input/Input.h"
-#include "game/Scripts/DebugKeys.h"
+#include "game/DebugKeys.h"
 #include "game/channel/Constant.h"
 
 // Host callbacks must find this object whatever scene shows.

@@ -16,8 +16,8 @@
 #include "app/PlayerBot.h"
 #include "engine/Engine.h"
 #include "engine/input/Input.h"
+#include "game/DebugKeys.h"
 #include "game/GameTypes.h"
-#include "game/Scripts/DebugKeys.h"
 #include "game/Scripts/RoundManager.h"
 #include "tests/QuietRuntimeOptions.h"
 

@@ -80,10 +80,11 @@ TEST(AudioMixer, ASoundFirstHeardJustAfterItsStartPlaysFromItsFirstFrame) {
     mixer.Submit({VoiceOf(Ramp(2000), 0.015f, false)});
     const auto start = Play(mixer, 100);
     EXPECT_NEAR(start[80], 80.0f, 0.01f);
-    // Heard first well into it (a sound kept across a load, say): it plays on from there.
+    // Heard first well into it (a sound kept across a load, say): it plays on from there, once
+    // its 5 ms opening (below) has run.
     AudioMixer later;
     later.Submit({VoiceOf(Ramp(30000), 0.5f, false)});
-    EXPECT_NEAR(Play(later, 100)[80], 24080.0f, 0.5f);
+    EXPECT_NEAR(Play(later, 300)[280], 24280.0f, 0.5f);
 }
 
 TEST(AudioMixer, AClipThatEndedStaysSilentUntilStartedAgain) {
@@ -129,10 +130,56 @@ TEST(AudioMixer, PitchSetsTheSpeedAndGainsTheLevels) {
     EXPECT_NEAR(std::atanh(out[0]) / kUnit, 128.0f, 0.01f);
     EXPECT_NEAR(std::atanh(out[2]) / kUnit, 130.0f, 0.01f);
     EXPECT_NEAR(out[1], 0.0f, 1e-6f);  // right channel off
-    // Gone from the list: silent.
+    // Gone from the list: silent once its closing fade has run.
     mixer.Submit({});
-    for (const float sample : Play(mixer, 8))
-        EXPECT_NEAR(sample, 0.0f, 1e-3f);
+    const auto gone = Play(mixer, 400);
+    for (std::size_t i = 250; i < gone.size(); ++i)
+        EXPECT_NEAR(gone[i], 0.0f, 1e-3f) << i;
+}
+
+// A sound the engine lets go of mid-clip (the pause holds it, or it is stopped) closes over
+// 5 ms instead of dropping to zero from wherever its wave stood, and one heard again mid-clip
+// (the pause's end) opens over 5 ms. Only a new sound opens in 1 ms (above).
+TEST(AudioMixer, AVoiceLetGoOfClosesAndOneTakenUpAgainOpensWithoutAStep) {
+    auto clip = std::make_shared<PcmClip>();
+    clip->rate = AudioMixer::kRate;
+    clip->samples.assign(48000, 8000);  // a loud, level clip: any step would show
+    struct Case {
+        const char* what;
+        int gapFrames;      // frames between letting go and taking up again
+        float resumeLevel;  // the fade's level when heard again
+    };
+    const Case cases[] = {
+        {"paused, resumed much later", 4800, 0.0f},
+        {"paused, resumed within the fade", 96, 0.6f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        AudioMixer mixer;
+        mixer.Submit({VoiceOf(clip, 0.0f, true)});
+        Play(mixer, 256);
+        const auto playing = Play(mixer, 64);
+        EXPECT_NEAR(playing.back(), 8000.0f, 1.0f);
+        mixer.Submit({});  // the pause
+        const auto closing = Play(mixer, c.gapFrames);
+        float largestStep = std::abs(closing.front() - playing.back());
+        for (std::size_t i = 1; i < closing.size(); ++i)
+            largestStep = std::max(largestStep, std::abs(closing[i] - closing[i - 1]));
+        EXPECT_LT(largestStep, 8000.0f / 200.0f) << "a step of a 240-frame fade at most";
+        if (c.gapFrames > 240) {
+            EXPECT_NEAR(closing[235], 8000.0f * 5.0f / 240.0f, 40.0f) << "still closing at 4.9 ms";
+            EXPECT_NEAR(closing[245], 0.0f, 1e-3f) << "closed after 5 ms";
+        } else {
+            EXPECT_NEAR(closing.back() / 8000.0f, c.resumeLevel, 0.02f);
+        }
+        mixer.Submit({VoiceOf(clip, 0.5f, true)});  // heard again, mid-clip
+        const auto opening = Play(mixer, 400);
+        EXPECT_LT(std::abs(opening.front() - closing.back()), 8000.0f / 200.0f)
+            << "it opens from where it stood";
+        for (std::size_t i = 1; i < opening.size(); ++i)
+            EXPECT_LT(std::abs(opening[i] - opening[i - 1]), 8000.0f / 200.0f) << i;
+        EXPECT_NEAR(opening.back(), 8000.0f, 1.0f) << "open again after 5 ms";
+    }
 }
 
 TEST(AudioMixer, AClipAtItsOwnRateKeepsItsSpeedAndAMonoOneSoundsOnBothSides) {

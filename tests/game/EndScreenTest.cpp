@@ -2,6 +2,9 @@
 // figures, the sting of the result, in both languages; and play again.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "engine/audio/Audio.h"
 #include "game/Feedback/MatchRecord.h"
 #include "game/Scripts/TypeWriterEffect.h"
 #include "tests/game/FeedbackHarness.h"
@@ -91,6 +94,38 @@ TEST_F(EndScreen, PlayAgainStartsANewMatchAndBackReturnsToTheTitle) {
     Tap("BackBtn", "Canvas");
     runtime.RunFrames(2);
     EXPECT_EQ(runtime.activeSceneName(), "TitleScene");
+}
+
+// The end screen is never silent: its sting, then, rising under the sting's tail, a quiet loop
+// that goes on for as long as the screen shows (the music's volume governs it).
+TEST_F(EndScreen, AfterItsStingAQuietLoopPlaysForAsLongAsTheScreenShows) {
+    TakePoints(engine::Key::L, 4, 2.0);
+    ASSERT_GT(TimeWhen([&] { return runtime.activeSceneName() == "EndScene"; }, 60.0), 0.0);
+    const double shown = Now();
+    double silentSince = shown;
+    double longestSilence = 0.0;
+    float loopLevel = 0.0f;
+    while (Now() < shown + 120.0) {
+        bool sounding = false;
+        for (const auto& source : engine::Audio::PlayingSources()) {
+            if (source->volume() <= 0.0f)
+                continue;
+            sounding = true;
+            if (source->gameObject().name() == "SoundEffect_EndTheme") {
+                EXPECT_TRUE(source->loop);
+                EXPECT_EQ(source->group, engine::AudioGroup::Music);
+                loopLevel = source->volume();
+            }
+        }
+        if (sounding)
+            silentSince = Now();
+        longestSilence = std::max(longestSilence, Now() - silentSince);
+        runtime.Step();
+    }
+    EXPECT_LT(longestSilence, 0.1) << "no gap between the sting and the loop, none after";
+    EXPECT_GT(loopLevel, 0.2f) << "heard";
+    EXPECT_LT(loopLevel, 0.6f) << "under the screen, quietly";
+    EXPECT_EQ(Problems(), "");
 }
 
 }  // namespace

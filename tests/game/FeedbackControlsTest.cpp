@@ -5,8 +5,12 @@
 
 #include <filesystem>
 #include <functional>
+#include <set>
+#include <string>
+#include <vector>
 
 #include "engine/Time.h"
+#include "engine/audio/Audio.h"
 #include "game/Feedback/FirstMatchHints.h"
 #include "game/Feedback/MatchRecord.h"
 #include "game/GameTypes.h"
@@ -243,6 +247,31 @@ TEST_F(FeedbackControls, TheFirstMatchsHintsComeEachOnceAtTheirMoment) {
     runtime.RunFor(FirstMatchHints::kShownSeconds);
     EXPECT_EQ(hints->TimesShown(), shown) << "the second turn brings no hint again";
     EXPECT_FALSE(Find("HintPanel")->activeSelf()) << "and the last one has gone";
+}
+
+// A hint types 33 letters a second; its typewriter taps no more than 10 times a second, so the
+// reveal patters instead of buzzing, and the whole hint still gets its taps.
+TEST_F(FeedbackControls, AHintsTypewriterTapsAtMostTenTimesASecond) {
+    std::vector<double> taps;
+    std::set<int> seen;
+    // Swallowed, the mint lowers the sweetness, which brings its hint, typed out.
+    ASSERT_TRUE(Release(OnePill("薄荷糖", false, false)));
+    const double start = Now();
+    while (Now() < start + 6.0) {
+        for (const auto& source : engine::Audio::PlayingSources()) {
+            if (source->gameObject().name() == "SoundEffect_Typing" &&
+                seen.insert(source->GetInstanceID()).second)
+                taps.push_back(Now());
+        }
+        runtime.Step();
+    }
+    ASSERT_TRUE(Hints()->WasShown(FirstMatchHints::Hint::Sweetness));
+    const std::size_t letters =
+        std::string(FirstMatchHints::Text(FirstMatchHints::Hint::Sweetness)).size() / 3;
+    ASSERT_GE(taps.size(), 5u) << "the reveal is heard";
+    EXPECT_LE(taps.size(), letters / 3 + 1) << "not a tap a letter";
+    for (std::size_t i = 1; i < taps.size(); ++i)
+        EXPECT_GE(taps[i] - taps[i - 1], 0.1 - 1e-3) << "tap " << i;
 }
 
 TEST_F(FeedbackControls, AfterAFinishedMatchNoHintsShow) {

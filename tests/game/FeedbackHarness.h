@@ -9,7 +9,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "game/Scripts/DebugKeys.h"
+#include "game/DebugKeys.h"
 #include "game/channel/LocalizationManager.h"
 #include "game/channel/TranslatedText.h"
 #include "game/ui/VelUIMgr.h"

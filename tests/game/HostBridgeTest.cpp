@@ -10,8 +10,8 @@
 
 #include "engine/Engine.h"
 #include "engine/input/Input.h"
+#include "game/DebugKeys.h"
 #include "game/GameTypes.h"
-#include "game/Scripts/DebugKeys.h"
 #include "game/channel/Constant.h"
 #include "tests/QuietRuntimeOptions.h"
 

@@ -170,7 +170,9 @@ TEST(ShadowCache, TheStillMapNeverHoldsACasterThatLeftOrMovedForLong) {
         recent.push_back(casters);
         if (recent.size() > ShadowCache::kMovingFrames)
             recent.erase(recent.begin());
-        for (const auto& [key, values] : cache.stillDrawn()) {
+        for (const auto& drawn : cache.stillDrawn()) {
+            const CasterKey& key = drawn.first;
+            const std::vector<float>& values = drawn.second;
             const bool there = std::any_of(recent.begin(), recent.end(), [&](const auto& poses) {
                 return std::any_of(poses.begin(), poses.end(), [&](const CasterPose& pose) {
                     return pose.key == key && pose.Near(values);

@@ -37,7 +37,7 @@ GameObject& GameObject::child(std::size_t index) const {
 
 void GameObject::SetName(std::string name) {
     if (world_ && name != name_)
-        world_->NoteStructureChange();
+        world_->NoteHierarchyChange();
     name_ = std::move(name);
 }
 

@@ -23,7 +23,7 @@ World::~World() {
 }
 
 void World::Commit(std::vector<std::unique_ptr<GameObject>> objects, int sceneHandle) {
-    NoteStructureChange();
+    NoteHierarchyChange();
     std::vector<GameObject*> roots;
     std::unordered_set<const Transform*> inBatch;
     for (const auto& object : objects)
@@ -112,7 +112,7 @@ void World::SetActive(GameObject& object, bool active) {
 }
 
 void World::OnParentChanged(GameObject& object, bool wasActive) {
-    NoteStructureChange();
+    NoteHierarchyChange();
     const bool nowActive = object.activeInHierarchy();
     if (!wasActive && nowActive)
         ActivateTree(object);
@@ -145,7 +145,7 @@ void World::SetComponentEnabled(Component& component, bool enabled) {
 }
 
 void World::MarkDestroyPending(GameObject& object) {
-    NoteStructureChange();
+    NoteHierarchyChange();
     object.destroyPending_ = true;
     for (auto& c : object.components_)
         c->destroyPending_ = true;
@@ -274,7 +274,7 @@ void World::EndOfFrame() {
             object->destroyPending_ = false;
             for (auto& c : object->components_)
                 c->destroyPending_ = false;
-            NoteStructureChange();
+            NoteHierarchyChange();
         }
     }
     FreeDestroyed();
@@ -300,7 +300,7 @@ void World::DestroyComponentNow(Component& component) {
 void World::DestroyNow(GameObject& object) {
     if (object.control()->object == nullptr)
         return;
-    NoteStructureChange();
+    NoteHierarchyChange();
     // Depth first: the whole subtree is disabled, then told it is destroyed.
     std::vector<GameObject*> subtree;
     std::vector<GameObject*> stack{&object};

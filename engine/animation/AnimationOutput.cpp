@@ -39,12 +39,12 @@ Transform* AnimationTargets::Find(Transform& root, const PoseLayout& layout, std
     if (path.empty())
         return &root;
     const World* world = root.gameObject().world();
-    if (!world || revision_ != world->structureRevision() || known_.size() != layout.pathCount()) {
+    if (!world || revision_ != world->hierarchyRevision() || known_.size() != layout.pathCount()) {
         found_.assign(layout.pathCount(), nullptr);
         known_.assign(layout.pathCount(), 0);
         revision_.reset();
         if (world)
-            revision_ = world->structureRevision();
+            revision_ = world->hierarchyRevision();
     }
     const std::uint32_t index = layout.pathOf(slot);
     if (!known_[index]) {

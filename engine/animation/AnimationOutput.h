@@ -30,7 +30,7 @@ std::string ClipName(const AnimationClip& clip, std::string_view inlineAt);
 using AnimationOwner = std::function<std::string()>;
 
 // The objects under an animated object that a layout's paths name, found by path once and kept
-// while the world's make-up stays as it was. A path that names no object is left out (the
+// while the world's hierarchy stays as it was. A path that names no object is left out (the
 // report above tells of it).
 class AnimationTargets {
   public:

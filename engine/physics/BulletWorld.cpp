@@ -128,12 +128,16 @@ std::vector<std::uint32_t> PosesOf(const std::vector<Collider*>& colliders) {
 }  // namespace
 
 void PhysicsService::World::Sync() {
-    const bool sceneChanged = !scene || sceneRevision != scene->structureRevision();
+    // The grouping follows the parents of colliders and bodies, not what is switched on or off
+    // (colliders and bodies register and leave as they are).
+    const bool sceneChanged = !scene || sceneRevision != scene->hierarchyRevision();
+    if (!sceneChanged && !regroup && !motionChanged && syncedPoses == scene->poseEpoch())
+        return;
     if (regroup || sceneChanged) {
         Regroup();
         regroup = false;
         if (scene)
-            sceneRevision = scene->structureRevision();
+            sceneRevision = scene->hierarchyRevision();
     } else if (AnyColliderMoved()) {
         // The same grouping: only bodies whose colliders moved may have a new shape. In the
         // order a regrouping goes, so bodies are rebuilt in the same order either way.
@@ -150,6 +154,9 @@ void PhysicsService::World::Sync() {
         ApplyMotion(*body);
         FollowTransform(*body);
     }
+    motionChanged = false;
+    if (scene)
+        syncedPoses = scene->poseEpoch();
 }
 
 bool PhysicsService::World::AnyColliderMoved() const {
@@ -457,8 +464,15 @@ void PhysicsService::World::Step(float dt) {
                 rigidbody->pendingVelocityChange_ + rigidbody->pendingAcceleration_ * dt;
             object.setLinearVelocity(ToBullet(velocity));
             object.setAngularVelocity(ToBullet(rigidbody->angularVelocity_));
-            object.setDamping(DampingFor(rigidbody->drag_, dt),
-                              DampingFor(rigidbody->angularDrag_, dt));
+            if (rigidbody->drag_ != body.dampedDrag ||
+                rigidbody->angularDrag_ != body.dampedAngularDrag || dt != body.dampedStep) {
+                body.linearDamping = DampingFor(rigidbody->drag_, dt);
+                body.angularDamping = DampingFor(rigidbody->angularDrag_, dt);
+                body.dampedDrag = rigidbody->drag_;
+                body.dampedAngularDrag = rigidbody->angularDrag_;
+                body.dampedStep = dt;
+            }
+            object.setDamping(body.linearDamping, body.angularDamping);
             if (pushed || rigidbody->wakeRequested_)
                 object.activate(true);
         }

@@ -40,6 +40,10 @@ void PhysicsService::ShapeChanged() {
     world_->regroup = true;
 }
 
+void PhysicsService::MotionChanged() {
+    world_->motionChanged = true;
+}
+
 void PhysicsService::Register(Rigidbody& rigidbody) {
     world_->regroup = true;
     world_->rigidbodies.push_back(&rigidbody);
@@ -79,6 +83,7 @@ glm::vec3 PhysicsService::gravity() const {
 
 void PhysicsService::SetGravity(glm::vec3 gravity) {
     world_->gravity = gravity;
+    world_->motionChanged = true;
     world_->dynamics.setGravity(ToBullet(gravity));
 }
 

@@ -167,7 +167,9 @@ void MonkeyPlayer::Plan(double now) {
     } else if (roll < 0.74f) {  // pressed, then dragged off before the release
         add(0.0, Step::Move, point);
         add(frames(1, 3), Step::Press);
-        add(frames(1, 8), Step::Move, Chance(0.5f) ? PickPoint() : RandomPoint());
+        // One draw per statement: argument order is the compiler's choice, the run must not be.
+        const glm::vec2 away = Chance(0.5f) ? PickPoint() : RandomPoint();
+        add(frames(1, 8), Step::Move, away);
         if (Chance(0.3f))
             add(frames(1, 8), Step::Move, point);  // and back again
         add(frames(1, 6), Step::Release);
@@ -179,7 +181,8 @@ void MonkeyPlayer::Plan(double now) {
         add(0.0, Step::Release);
     } else if (roll < 0.95f) {  // just pointing, now here, now there
         add(0.0, Step::Move, point);
-        add(frames(2, 20), Step::Move, PickPoint());
+        const glm::vec2 next = PickPoint();
+        add(frames(2, 20), Step::Move, next);
     } else {
         // The testing keys too: without --debug-keys they must do nothing.
         static constexpr engine::Key kKeys[] = {

@@ -1,6 +1,11 @@
 #include "engine/Log.h"
 
 #include <cstdio>
+#include <string>
+
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 namespace engine {
 
@@ -19,9 +24,18 @@ void LogConsole::Write(LogLevel level, std::string_view text) {
             lines_.pop_front();
         lines_.push_back({level, std::string(text)});
     }
+    if (!echo_)
+        return;
+#ifdef __EMSCRIPTEN__
+    // The browser's console tells warnings and errors apart by how they are written.
+    if (level != LogLevel::Info) {
+        emscripten_log(EM_LOG_CONSOLE | (level == LogLevel::Error ? EM_LOG_ERROR : EM_LOG_WARN),
+                       "%s", std::string(text).c_str());
+        return;
+    }
+#endif
     // Lines are part of what the game shows: written exactly as given, whatever the level.
-    if (echo_)
-        std::fprintf(stderr, "%.*s\n", static_cast<int>(text.size()), text.data());
+    std::fprintf(stderr, "%.*s\n", static_cast<int>(text.size()), text.data());
 }
 
 void LogConsole::SetHistory(std::size_t history) {

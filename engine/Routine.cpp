@@ -24,12 +24,12 @@ void Routine::promise_type::unhandled_exception() noexcept {
         task->failure = std::current_exception();
 }
 
-std::coroutine_handle<> Routine::FinalAwaiter::await_suspend(Handle finished) noexcept {
+coroutine_handle<> Routine::FinalAwaiter::await_suspend(Handle finished) noexcept {
     auto& promise = finished.promise();
     RoutineTask* task = promise.task;
     // A failure ends the whole nested chain: the awaiting routines never resume.
     if (task == nullptr || task->failure)
-        return std::noop_coroutine();
+        return noop_coroutine();
     if (promise.continuation) {
         const auto& caller = promise.continuation.promise().self;
         if (caller && caller->object == nullptr) {
@@ -37,16 +37,16 @@ std::coroutine_handle<> Routine::FinalAwaiter::await_suspend(Handle finished) no
             task->failure = std::make_exception_ptr(
                 MissingReference("missing " + caller->description +
                                  ": it was destroyed while a routine it awaited ran"));
-            return std::noop_coroutine();
+            return noop_coroutine();
         }
         task->leaf = promise.continuation;
         return promise.continuation;
     }
     task->completed = true;
-    return std::noop_coroutine();
+    return noop_coroutine();
 }
 
-std::coroutine_handle<> Routine::NestedAwaiter::await_suspend(Handle parent) noexcept {
+coroutine_handle<> Routine::NestedAwaiter::await_suspend(Handle parent) noexcept {
     RoutineTask* task = parent.promise().task;
     child.promise().task = task;
     child.promise().continuation = parent;

@@ -11,7 +11,6 @@
 //
 // A routine belongs to the component that started it and dies with that component's object.
 #include <concepts>
-#include <coroutine>
 #include <cstdint>
 #include <exception>
 #include <functional>
@@ -21,6 +20,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/Coroutine.h"
 #include "engine/Object.h"
 
 namespace engine {
@@ -32,11 +32,11 @@ struct RoutineTask;
 class [[nodiscard]] Routine {
   public:
     struct promise_type;
-    using Handle = std::coroutine_handle<promise_type>;
+    using Handle = coroutine_handle<promise_type>;
 
     struct FinalAwaiter {
         bool await_ready() const noexcept { return false; }
-        std::coroutine_handle<> await_suspend(Handle finished) noexcept;
+        coroutine_handle<> await_suspend(Handle finished) noexcept;
         void await_resume() const noexcept {}
     };
 
@@ -54,7 +54,7 @@ class [[nodiscard]] Routine {
         }
         explicit promise_type(Self& owner, Args&...) : self(owner.control()) {}
         Routine get_return_object() noexcept { return Routine(Handle::from_promise(*this)); }
-        std::suspend_always initial_suspend() const noexcept { return {}; }
+        suspend_always initial_suspend() const noexcept { return {}; }
         FinalAwaiter final_suspend() const noexcept { return {}; }
         void return_void() const noexcept {}
         void unhandled_exception() noexcept;
@@ -63,7 +63,7 @@ class [[nodiscard]] Routine {
     struct NestedAwaiter {
         Handle child;
         bool await_ready() const noexcept { return !child || child.done(); }
-        std::coroutine_handle<> await_suspend(Handle parent) noexcept;
+        coroutine_handle<> await_suspend(Handle parent) noexcept;
         void await_resume() const noexcept {}
     };
 

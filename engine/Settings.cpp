@@ -3,6 +3,10 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 #include <cerrno>
 #include <cstdlib>
 #include <system_error>
@@ -299,6 +303,14 @@ void SettingsStore::Save() {
         return;
     const std::string failure = WriteAtomically(directory_, file_, WriteSettingsText(entries_));
     unsaved_ = !failure.empty();
+#ifdef __EMSCRIPTEN__
+    // In the browser the folder is a copy of the page's stored files: the page writes it back.
+    if (!unsaved_)
+        EM_ASM({
+            if (Module['settingsSaved'])
+                Module['settingsSaved']();
+        });
+#endif
     if (unsaved_) {
         Met(SettingsProblem::NotSaved);
         Log::Error("Settings file " + file_.string() + " could not be saved (" + failure +

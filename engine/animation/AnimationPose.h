@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "engine/animation/AnimationClip.h"
@@ -16,7 +17,11 @@ namespace engine {
 struct AnimationPoseKey {
     std::string path;
     TrackProperty property;
-    auto operator<=>(const AnimationPoseKey&) const = default;
+    // Spelled out: the browser's libc++ has no operator<=> on strings.
+    bool operator==(const AnimationPoseKey&) const = default;
+    bool operator<(const AnimationPoseKey& other) const {
+        return std::tie(path, property) < std::tie(other.path, other.property);
+    }
 };
 
 class PoseLayout {

@@ -51,10 +51,13 @@ AudioMixer::~AudioMixer() {
 }
 
 bool AudioMixer::Open(std::string& error) {
-    // Without sound cards ALSA can only fail, noisily; sound servers may still be reached.
+    // Without sound cards ALSA can only fail, noisily; sound servers may still be reached. Only
+    // on a desktop Linux: elsewhere (a browser, a phone) the platform's own driver is the one.
+#if defined(__linux__) && !defined(__ANDROID__)
     std::error_code ignored;
     if (!std::getenv("SDL_AUDIODRIVER") && !std::filesystem::exists("/dev/snd", ignored))
         SDL_SetHint(SDL_HINT_AUDIODRIVER, "pipewire,pulseaudio,jack");
+#endif
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         error = SDL_GetError();
         return false;

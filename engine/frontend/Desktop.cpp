@@ -44,6 +44,9 @@ double ProcessCpuMilliseconds() {
 }
 
 bool HasDisplay() {
+#ifdef __EMSCRIPTEN__
+    return true;  // the page's canvas
+#endif
     const char* x11 = std::getenv("DISPLAY");
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
     return (x11 && *x11) || (wayland && *wayland);
@@ -149,7 +152,9 @@ bool Desktop::Open(Runtime& runtime, std::ostream& out) {
         return false;
     }
     SDL_GL_MakeCurrent(window_, context_);
+#ifndef __EMSCRIPTEN__
     SDL_GL_SetSwapInterval(1);  // a virtual display has none; frames are then paced by the clock
+#endif
     SDL_StopTextInput();
     SDL_SetWindowMinimumSize(window_, 320, 180);
 
@@ -231,7 +236,9 @@ bool Desktop::Frame(Runtime& runtime) {
         parts_->scene.Sweep();
         parts_->textures.Sweep();
     }
-    // Without vsync (a virtual display) a frame still takes no less than the display's.
+    // Without vsync (a virtual display) a frame still takes no less than the display's. The
+    // browser calls each frame when it wants the next picture: waiting there only stalls it.
+#ifndef __EMSCRIPTEN__
     if (!options_.fixedStep) {
         SDL_DisplayMode mode{};
         const int refresh = SDL_GetWindowDisplayMode(window_, &mode) == 0 && mode.refresh_rate > 0
@@ -239,6 +246,7 @@ bool Desktop::Frame(Runtime& runtime) {
                                 : 60;
         std::this_thread::sleep_until(start + std::chrono::microseconds(1000000 / refresh - 500));
     }
+#endif
     return true;
 }
 

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <vector>
 
 #include <fcntl.h>
 #include <sys/mman.h>
@@ -165,17 +166,21 @@ bool FontAtlas::BakeIfNeeded() {
     if (!texture_)
         glGenTextures(1, &texture_);
     glBindTexture(GL_TEXTURE_2D, texture_);
+    // One channel of coverage, read as white with that alpha: luminance 1 beside it. (A red
+    // texture with a swizzle would need less memory, but WebGL 2 has no texture swizzle.)
+    std::vector<unsigned char> whiteWithAlpha(static_cast<std::size_t>(width) *
+                                              static_cast<std::size_t>(height) * 2);
+    for (std::size_t i = 0; i * 2 < whiteWithAlpha.size(); ++i) {
+        whiteWithAlpha[i * 2] = 255;
+        whiteWithAlpha[i * 2 + 1] = pixels[i];
+    }
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, width, height, 0, GL_RED, GL_UNSIGNED_BYTE, pixels);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_LUMINANCE_ALPHA, width, height, 0, GL_LUMINANCE_ALPHA,
+                 GL_UNSIGNED_BYTE, whiteWithAlpha.data());
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    // One channel of coverage, read as white with that alpha.
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R, GL_ONE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_G, GL_ONE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, GL_ONE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, GL_RED);
     atlas.SetTexID(reinterpret_cast<ImTextureID>(static_cast<std::intptr_t>(texture_)));
     atlas.ClearTexData();
     return true;

@@ -1,7 +1,7 @@
 #include <algorithm>
-#include <charconv>
 
 #include "engine/Content.h"
+#include "engine/FloatText.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/Model.h"
 
@@ -33,9 +33,7 @@ bool UsesRings(const std::string& p) {
 
 // The shortest text that reads back as the same float.
 std::string Number(float value) {
-    char text[32];
-    const auto end = std::to_chars(text, text + sizeof text, value).ptr;
-    return std::string(text, end);
+    return ShortestFloatText(value);
 }
 
 }  // namespace

@@ -23,6 +23,8 @@
 
 namespace {
 
+// The helpers serve only a build that has the window to run.
+#ifdef SUGARDUEL_EXECUTABLE
 constexpr int kWidth = 1280;
 constexpr int kHeight = 720;
 
@@ -77,6 +79,7 @@ Picture Load(const std::filesystem::path& file) {
     }
     return picture;
 }
+#endif
 
 TEST(DesktopSmoke, AMatchInTheWindowShowsTheSceneAndTheTipLine) {
 #ifndef SUGARDUEL_EXECUTABLE

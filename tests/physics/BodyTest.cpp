@@ -328,8 +328,9 @@ TEST_F(PhysicsBody, AChangeAfterAQuietSpellReachesTheBody) {
         body.SetUseGravity(c.start != Start::FloatingAbove);
         body.SetIsKinematic(c.start == Start::HeldAbove);
         runtime.RunFor(3.5);
-        if (c.start != Start::HeldAbove)
+        if (c.start != Start::HeldAbove) {
             ASSERT_TRUE(body.IsSleeping());
+        }
         runtime.RunFor(1.0);  // nothing placed, nothing changed
         c.change(shelf, ball, body);
         runtime.RunFor(1.0);

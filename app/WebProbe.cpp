@@ -8,6 +8,8 @@
 
 #include "engine/Runtime.h"
 #include "engine/camera/Camera.h"
+#include "engine/camera/CameraBrain.h"
+#include "engine/input/Input.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/ui/Button.h"
@@ -34,11 +36,22 @@ nlohmann::json PagePoint(engine::Runtime& runtime, glm::vec2 screen) {
     return {screen.x / ratio, (static_cast<double>(runtime.screen().height) - screen.y) / ratio};
 }
 
+// What the pointer is over, as the test names it: a candy, box or offered item by its index in
+// the probe's lists, else the object's name.
+struct PointerOver {
+    const engine::GameObject* object = nullptr;
+    nlohmann::json named;
+};
+
 void AddWorldPoint(nlohmann::json& list, engine::Runtime& runtime, const engine::Camera& camera,
-                   glm::vec3 world) {
+                   glm::vec3 world, const engine::GameObject& owner, const char* kind,
+                   PointerOver& over) {
     const glm::vec3 screen = camera.WorldToScreenPoint(world);
-    if (screen.z > 0.0f)
-        list.push_back(PagePoint(runtime, glm::vec2(screen)));
+    if (screen.z <= 0.0f)
+        return;
+    if (over.object == &owner)
+        over.named = {{"kind", kind}, {"index", list.size()}};
+    list.push_back(PagePoint(runtime, glm::vec2(screen)));
 }
 
 std::string Probe(engine::Runtime& runtime) {
@@ -47,7 +60,19 @@ std::string Probe(engine::Runtime& runtime) {
     out["scene"] = world.activeSceneName();
     out["lang"] = runtime.settings().GetString("lang");
     out["frame"] = runtime.time().frameCount;
+    out["clock"] = runtime.time().unscaledTime;  // seconds of frames: runs slower on a slow machine
     out["timeScale"] = runtime.time().timeScale;
+    // A view on its way from one place to another: nothing on the table stays where it shows.
+    const auto brain = world.FindObjectOfType<engine::CameraBrain>();
+    out["cameraMoving"] = brain && brain->IsBlending();
+
+    PointerOver over;
+    const auto* input = runtime.FindService<engine::InputService>();
+    if (input) {
+        over.object = input->objectUnderPointer().TryGet();
+        if (over.object)
+            over.named = {{"kind", "object"}, {"name", over.object->name()}};
+    }
 
     nlohmann::json controls = nlohmann::json::array();
     for (const auto& button : world.FindObjectsOfType<engine::Button>()) {
@@ -73,7 +98,8 @@ std::string Probe(engine::Runtime& runtime) {
     if (pills && camera) {
         for (const auto& box : pills->CurrentPillContainers())
             if (box)
-                AddWorldPoint(boxes, runtime, *camera, box->transform().position());
+                AddWorldPoint(boxes, runtime, *camera, box->transform().position(),
+                              box->gameObject(), "box", over);
         bool resting = true;
         for (const auto& pill : pills->CurrentPills()) {
             if (!pill)
@@ -81,7 +107,8 @@ std::string Probe(engine::Runtime& runtime) {
             if (const auto body = pill->RB();
                 body && !body->isKinematic() && glm::length(body->velocity()) > kRestingSpeed)
                 resting = false;
-            AddWorldPoint(candies, runtime, *camera, pill->transform().position());
+            AddWorldPoint(candies, runtime, *camera, pill->transform().position(),
+                          pill->gameObject(), "candy", over);
         }
         out["candiesResting"] = resting;
     }
@@ -94,12 +121,17 @@ std::string Probe(engine::Runtime& runtime) {
             const auto collider = option->GetComponent<engine::BoxCollider>();
             AddWorldPoint(offers, runtime, *camera,
                           collider ? option->transform().TransformPoint(collider->center())
-                                   : option->transform().position());
+                                   : option->transform().position(),
+                          option->gameObject(), "offer", over);
         }
     }
     out["offers"] = offers;
     out["boxes"] = boxes;
     out["candies"] = candies;
+    if (input)
+        out["pointer"] = {{"at", PagePoint(runtime, input->pointerPosition())},
+                          {"overUi", input->pointerOverUi()},
+                          {"over", over.named}};
     return out.dump();
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // What the page's browser test reads of the running game (the web build only): where the
-// boxes, the candies and the labelled controls are on the screen, the scene, the round and the
-// language. It only looks; the test acts through the browser's pointer like a person.
+// boxes, the candies and the labelled controls are on the screen, whether the view is still
+// moving, what the pointer is over, the scene, the round and the language. It only looks; the
+// test acts through the browser's pointer like a person.
 namespace engine {
 class Runtime;
 }

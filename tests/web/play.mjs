@@ -3,11 +3,16 @@
 // opponent's turn, opens the pause panel, switches the language, plays the match out to the
 // end screen, hides the tab (the sound must stop), reloads to see the language kept, and taps
 // into a match with a finger. It reads where things are from the page's
-// probe (app/WebProbe.h) and acts only with the mouse at those screen points. Each step leaves
-// a screenshot in the output folder; any console error, page error or blank screenshot fails.
+// probe (app/WebProbe.h) and acts only with the mouse at those screen points. A thing on the
+// table is clicked as a person clicks it: once the view has stopped moving and the thing stays
+// where it shows, and only when the game shows the pointer over it. Each step leaves a
+// screenshot in the output folder; any console error, page error or blank screenshot fails. A
+// failure prints the whole probe and the test's recent actions and leaves failure.png.
 //
 //   node tests/web/play.mjs SITE_DIR OUT_DIR
-// Chromium is the one on PATH, or SUGARDUEL_CHROMIUM.
+// Chromium is the one on PATH, or SUGARDUEL_CHROMIUM. To try other machines' pace:
+// SUGARDUEL_WEB_TEST_SIZE=WxH (the window; smaller draws faster) and
+// SUGARDUEL_WEB_TEST_THROTTLE=N (the page's CPU N times slower).
 import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import http from 'node:http';
@@ -61,8 +66,13 @@ const browser = await chromium.launch({
   args: ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
     '--disable-component-update', '--disable-sync', '--use-angle=swiftshader', '--enable-unsafe-swiftshader'],
 });
-const context = await browser.newContext({ viewport: { width: 1280, height: 720 }, hasTouch: true });
+const [width, height] = (process.env.SUGARDUEL_WEB_TEST_SIZE || '1280x720').split('x').map(Number);
+const context = await browser.newContext({ viewport: { width, height }, hasTouch: true });
 const page = await context.newPage();
+if (process.env.SUGARDUEL_WEB_TEST_THROTTLE) {
+  const cdp = await context.newCDPSession(page);
+  await cdp.send('Emulation.setCPUThrottlingRate', { rate: Number(process.env.SUGARDUEL_WEB_TEST_THROTTLE) });
+}
 const problems = [];
 page.on('console', (message) => {
   if (message.type() === 'error') problems.push('console error: ' + message.text());
@@ -70,6 +80,12 @@ page.on('console', (message) => {
 page.on('pageerror', (error) => problems.push('page error: ' + error.message));
 
 let step = 0;
+// The test's recent actions, told with a failure.
+const recent = [];
+function note(line) {
+  recent.push(line);
+  if (recent.length > 12) recent.shift();
+}
 function fail(why) {
   throw new Error(why);
 }
@@ -127,13 +143,20 @@ function flatShare(png) {
   return most / Math.ceil(pixels.length / (channels * 7));
 }
 
+let lastShot = null;
 async function shot(name) {
   step += 1;
   const file = path.join(out, `${String(step).padStart(2, '0')}-${name}.png`);
   const png = await page.screenshot({ path: file });
   const flat = flatShare(png);
   if (flat > 0.97) fail(`${file} is blank (${(flat * 100).toFixed(1)}% one colour)`);
-  console.log(`browser test: ${path.basename(file)}`);
+  // The game's frame and its rate since the last picture: how fast this machine runs it.
+  const frame = (await probe()).frame;
+  let pace = '';
+  if (frame !== undefined && lastShot && lastShot.frame !== undefined && frame > lastShot.frame)
+    pace = ` (frame ${frame}, ${((frame - lastShot.frame) / ((Date.now() - lastShot.at) / 1000)).toFixed(1)} fps)`;
+  lastShot = { frame, at: Date.now() };
+  console.log(`browser test: ${path.basename(file)}${pace}`);
   checkProblems(name);
 }
 
@@ -142,33 +165,94 @@ async function probe() {
     window.Module && Module.calledRun && Module._sugarduel_probe ? JSON.parse(Module.UTF8ToString(Module._sugarduel_probe())) : {});
 }
 
-// Waits (in real time; the game runs at its own pace) until the probe satisfies `test`.
+// How long a wait may take: `seconds` of the game's own clock (the frames' time, which runs
+// slower than the wall's on a slow machine), and at most three times as long on the wall, so a
+// page that draws next to nothing fails too. Before the game runs, the wall's seconds.
+function deadline(seconds) {
+  const wall = Date.now();
+  let clock;
+  return (seen) => {
+    if (seen.clock === undefined) return Date.now() - wall > seconds * 1000 * (clock === undefined ? 1 : 3);
+    if (clock === undefined || seen.clock < clock) clock = seen.clock;
+    return seen.clock - clock > seconds || Date.now() - wall > seconds * 1000 * 3;
+  };
+}
+
+// Waits until the probe satisfies `test`; the game runs at its own pace.
 async function waitFor(what, test, seconds = 60) {
-  const until = Date.now() + seconds * 1000;
+  const late = deadline(seconds);
   for (;;) {
     const seen = await probe();
     if (test(seen)) return seen;
     checkProblems(`waiting for ${what}`);
-    if (Date.now() > until) fail(`no ${what} within ${seconds} s (last seen: ${JSON.stringify(seen).slice(0, 400)})`);
+    if (late(seen)) fail(`no ${what} within ${seconds} s of the game's clock (last seen: ${JSON.stringify(seen)})`);
     await page.waitForTimeout(100);
   }
 }
 
 // Real time passes for as many frames as the game draws; each part of a click gets its own.
-async function waitFrames(count) {
+async function waitFrames(count, seconds = 60) {
   const from = (await probe()).frame;
   if (from === undefined) return;
-  while ((await probe()).frame < from + count) await page.waitForTimeout(15);
+  const until = Date.now() + seconds * 1000;
+  while ((await probe()).frame < from + count) {
+    if (Date.now() > until) fail(`the game drew fewer than ${count} frames in ${seconds} s`);
+    await page.waitForTimeout(15);
+  }
 }
 
-async function click([x, y]) {
-  // A person moves there first, so the game sees the hover before the press.
+// A person moves there first, so the game sees the hover before the press.
+async function pointAt([x, y]) {
   await page.mouse.move(x, y, { steps: 4 });
   await waitFrames(3);
+  return probe();
+}
+
+async function press() {
   await page.mouse.down();
   await waitFrames(3);
   await page.mouse.up();
   await waitFrames(2);
+}
+
+async function click(point) {
+  const seen = await pointAt(point);
+  note(`frame ${seen.frame}: clicked at ${JSON.stringify(point)}`);
+  await press();
+}
+
+function samePoints(a, b) {
+  return a.length === b.length && a.every((p, i) => Math.hypot(p[0] - b[i][0], p[1] - b[i][1]) < 0.5);
+}
+
+// A person clicks a thing on the table once the picture has stopped moving: the view has come
+// to its place (it glides from one to the next, and on a fast machine a probe read early in
+// the glide puts everything well off where it ends) and the things' points stay put over a
+// few frames.
+async function waitForStill(what, test, pointsOf, seconds = 60) {
+  let before = null;
+  return waitFor(what, (s) => {
+    if (!test(s) || s.cameraMoving) {
+      before = null;
+      return false;
+    }
+    if (!before || !samePoints(pointsOf(before), pointsOf(s))) {
+      before = s;
+      return false;
+    }
+    return s.frame >= before.frame + 3;
+  }, seconds);
+}
+
+// Points at the `index`th of a kind of thing ('box', 'candy', 'offer') and presses if the game
+// shows the pointer over one of that kind (`exactly`: over that one).
+async function clickThing(kind, point, index, exactly = false) {
+  const seen = await pointAt(point);
+  const over = seen.pointer && seen.pointer.over;
+  note(`frame ${seen.frame}: pointed at ${kind} ${index} at ${JSON.stringify(point)}: over ${JSON.stringify(over)}`);
+  if (!over || over.kind !== kind || (exactly && over.index !== index)) return { pressed: false, seen };
+  await press();
+  return { pressed: true, seen };
 }
 
 function control(seen, test) {
@@ -186,22 +270,26 @@ function random() {
 
 const States = { SetUp: 0, PlayersTurn: 1, EnemysTurn: 2, OfferItems: 3 };
 
-// Plays what is in front of the player once: a box, a candy, an offered item. True if it acted.
+// Plays what is in front of the player once, when the picture stands still: a box, a candy,
+// an offered item. A thing whose point shows something else (a candy behind another or behind
+// an item) is left for another try, as a person looks for a part that shows. True if it acted.
 async function playOnce(seen) {
-  if (seen.scene !== 'MainScene' || seen.timeScale === 0) return false;
+  if (seen.scene !== 'MainScene' || seen.timeScale === 0 || seen.cameraMoving) return false;
+  let kind = null, points = null, index = 0;
   if (seen.state === States.SetUp && seen.boxes.length) {
-    await click(seen.boxes[0]);
-    return true;
+    [kind, points] = ['box', (s) => s.boxes];
+  } else if (seen.state === States.PlayersTurn && !seen.animating && seen.candiesResting && seen.candies.length) {
+    [kind, points, index] = ['candy', (s) => s.candies, Math.floor(random() * seen.candies.length)];
+  } else if (seen.state === States.OfferItems && seen.offers.length) {
+    [kind, points] = ['offer', (s) => s.offers];
+  } else {
+    return false;
   }
-  if (seen.state === States.PlayersTurn && !seen.animating && seen.candiesResting && seen.candies.length) {
-    await click(seen.candies[Math.floor(random() * seen.candies.length)]);
-    return true;
-  }
-  if (seen.state === States.OfferItems && seen.offers.length) {
-    await click(seen.offers[0]);
-    return true;
-  }
-  return false;
+  await waitFrames(3);
+  const again = await probe();
+  if (again.state !== seen.state || again.cameraMoving || again.animating || !samePoints(points(seen), points(again))) return false;
+  await clickThing(kind, points(again)[index], index);
+  return true;
 }
 
 try {
@@ -222,17 +310,21 @@ try {
   // Every box, one by one, at its point on the screen.
   const boxes = seen.boxes.length;
   for (let opened = 0; opened < boxes; opened++) {
-    seen = await waitFor('a box to open', (s) => s.state !== States.SetUp || s.boxes.length > 0);
+    seen = await waitForStill('a box to open', (s) => s.state !== States.SetUp || s.boxes.length > 0, (s) => s.boxes);
     if (seen.state !== States.SetUp) break;
     const before = seen.boxes.length;
-    await click(seen.boxes[0]);
+    const box = await clickThing('box', seen.boxes[0], 0, true);
+    if (!box.pressed) fail(`the pointer at box 0 is not over it (${JSON.stringify(box.seen)})`);
     seen = await waitFor('the box to open', (s) => s.state !== States.SetUp || s.boxes.length < before, 20);
   }
-  seen = await waitFor('the candies to come to rest', (s) => s.state === States.PlayersTurn && s.candiesResting && !s.animating && s.candies.length > 0);
+  seen = await waitForStill('the candies to come to rest in a still view',
+    (s) => s.state === States.PlayersTurn && s.candiesResting && !s.animating && s.candies.length > 0, (s) => s.candies);
   await shot('boxes-open');
 
+  // The first candy shows whole in this deal: the pointer at its middle must reach it.
   const candies = seen.candies.length;
-  await click(seen.candies[0]);
+  const first = await clickThing('candy', seen.candies[0], 0, true);
+  if (!first.pressed) fail(`the pointer at candy 0 is not over it (${JSON.stringify(first.seen)})`);
   seen = await waitFor('the candy to be swallowed', (s) => s.animating || s.candies.length < candies, 20);
   await shot('candy-taken');
   seen = await waitFor("the opponent's turn", (s) => s.state === States.EnemysTurn, 60);
@@ -257,12 +349,12 @@ try {
   await waitFor('the match going on', (s) => s.timeScale > 0, 10);
 
   // The match played out by clicks, to the end screen.
-  const until = Date.now() + 15 * 60 * 1000;
+  const late = deadline(15 * 60);
   for (;;) {
     seen = await probe();
     if (seen.scene === 'EndScene') break;
     checkProblems('playing the match');
-    if (Date.now() > until) fail(`the match did not end within 15 minutes (${JSON.stringify(seen).slice(0, 300)})`);
+    if (late(seen)) fail(`the match did not end within 15 minutes of the game's clock (last seen: ${JSON.stringify(seen)})`);
     if (!(await playOnce(seen))) await page.waitForTimeout(250);
   }
   await page.waitForTimeout(2000);
@@ -315,6 +407,8 @@ try {
     await page.screenshot({ path: path.join(out, 'failure.png') });
   } catch {}
   console.error('browser test: FAILED: ' + error.message);
+  if (recent.length) console.error('browser test: its last actions:\n  ' + recent.join('\n  '));
+  console.error(`browser test: the screen at the failure: ${path.join(out, 'failure.png')}`);
   process.exitCode = 1;
 } finally {
   await browser.close();

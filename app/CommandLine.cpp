@@ -153,6 +153,18 @@ constexpr std::array kFlags{
                  cl.autoplay = true;
                  return std::string();
              }},
+    FlagSpec{"--bot", "", "NAME",
+             "with --autoplay: the bot, basic (the default) or expert (it weighs each candy's "
+             "odds and its items from what it can know, as the hard opponent does)",
+             [](CommandLine& cl, std::string_view value) {
+                 for (const BotKind bot : {BotKind::Basic, BotKind::Expert}) {
+                     if (value == Name(bot)) {
+                         cl.bot = bot;
+                         return std::string();
+                     }
+                 }
+                 return Got("expected basic or expert", value);
+             }},
     FlagSpec{"--monkey", "", "",
              "a random player presses anywhere, the whole game long, and every frame is checked "
              "against the match's rules (exit 5 and a report when one breaks)",
@@ -278,6 +290,28 @@ constexpr std::array kFlags{
                  cl.step = step;
                  return std::string();
              }},
+    FlagSpec{"--difficulty", "", "LEVEL",
+             "with --matches: every match against the opponent of LEVEL, easy, normal or hard "
+             "(default: the stored setting)",
+             [](CommandLine& cl, std::string_view value) {
+                 cl.difficulty = MatchOptions::ParseDifficulty(value);
+                 return cl.difficulty ? std::string() : Got("expected easy, normal or hard", value);
+             }},
+    FlagSpec{"--deals", "", "KIND",
+             "with --matches: every match dealt as a match after the first is, classic (the "
+             "authored rounds) or varied (drawn anew each match); without it the stored "
+             "settings decide, and a fresh folder's matches are first matches, dealt classic",
+             [](CommandLine& cl, std::string_view value) {
+                 cl.deals = MatchOptions::ParseDeals(value);
+                 return cl.deals ? std::string() : Got("expected classic or varied", value);
+             }},
+    FlagSpec{"--details", "", "",
+             "with --matches: the JSON summary also tells how the matches ended, how long they "
+             "were, and which items each side used with what result",
+             [](CommandLine& cl, std::string_view) {
+                 cl.details = true;
+                 return std::string();
+             }},
     FlagSpec{"--help", "-h", "", "show this text and quit; wins over every other argument",
              [](CommandLine& cl, std::string_view) {
                  cl.help = true;
@@ -345,6 +379,9 @@ ParseResult ParseAll(std::span<const std::string_view> args) {
             return Fail(flagName + ": " + fault);
         }
     }
+    if (commandLine.bot && !commandLine.autoplay) {
+        return Fail("--bot: only with --autoplay");
+    }
     if (commandLine.autoplay && commandLine.monkey) {
         return Fail("--monkey: cannot play beside --autoplay; choose one player");
     }
@@ -355,6 +392,12 @@ ParseResult ParseAll(std::span<const std::string_view> args) {
             return Fail("--first-match: only with --matches");
         if (commandLine.step)
             return Fail("--step: only with --matches");
+        if (commandLine.difficulty)
+            return Fail("--difficulty: only with --matches");
+        if (commandLine.deals)
+            return Fail("--deals: only with --matches");
+        if (commandLine.details)
+            return Fail("--details: only with --matches");
     } else if (*commandLine.matches - 1 > kLastMatchNumber - commandLine.firstMatch.value_or(1)) {
         return Fail("--matches: the last match's number would pass 1e15");
     } else if (!commandLine.autoplay && !commandLine.monkey) {
@@ -370,6 +413,10 @@ ParseResult ParseAll(std::span<const std::string_view> args) {
 }
 
 }  // namespace
+
+const char* Name(BotKind bot) {
+    return bot == BotKind::Expert ? "expert" : "basic";
+}
 
 ParseResult ParseCommandLine(std::span<const std::string_view> args) {
     ParseResult result = ParseAll(args);

@@ -7,7 +7,13 @@
 #include <string>
 #include <string_view>
 
+#include "game/Rules/MatchOptions.h"
+
 namespace app {
+
+// Who plays the player's side under --autoplay.
+enum class BotKind { Basic, Expert };
+const char* Name(BotKind bot);
 
 struct CommandLine {
     bool headless = false;
@@ -19,12 +25,18 @@ struct CommandLine {
     std::optional<std::int64_t> frames;  // quit after this many frames (>= 1)
     std::optional<double> quitAfter;     // quit after this many seconds of game time
     bool autoplay = false;               // the player bot plays the player's side
+    std::optional<BotKind> bot;          // with autoplay: which bot (basic when none)
     bool monkey = false;  // a random player plays, and the match's rules are checked each frame
     std::optional<std::int64_t> matches;  // play this many whole matches (>= 1), then sum up
     // With --matches: worker processes, the number of the first match, the frame step.
     std::optional<int> jobs;
     std::optional<std::int64_t> firstMatch;
     std::optional<double> step;
+    // With --matches: every match at this level, and dealt as a match after the first is;
+    // the JSON line with the matches' details.
+    std::optional<MatchOptions::Difficulty> difficulty;
+    std::optional<MatchOptions::Deals> deals;
+    bool details = false;
     // The window (ignored with --headless).
     struct WindowSize {
         int width = 1280;

@@ -153,7 +153,8 @@ int RunGame(const CommandLine& commandLine, std::ostream& out,
     if (commandLine.traceSounds)
         runtime.AddService(std::make_unique<SoundTrace>(runtime));
     if (commandLine.autoplay) {
-        runtime.AddService(std::make_unique<PlayerBot>(runtime, commandLine.seed.value_or(1)));
+        runtime.AddService(std::make_unique<PlayerBot>(runtime, commandLine.seed.value_or(1),
+                                                       commandLine.bot.value_or(BotKind::Basic)));
     }
     if (commandLine.monkey) {
         auto monkey = std::make_unique<MonkeyPlayer>(runtime, commandLine.seed.value_or(1));

@@ -18,7 +18,9 @@
 #include "engine/ContentCache.h"
 #include "engine/Runtime.h"
 #include "game/DebugKeys.h"
+#include "game/Feedback/MatchRecord.h"
 #include "game/GameTypes.h"
+#include "game/Rules/MatchOptions.h"
 
 namespace app {
 
@@ -45,6 +47,28 @@ std::filesystem::path SettingsFolderFor(const std::optional<std::filesystem::pat
     std::filesystem::copy_file(*stored, scratch / kSettingsFile,
                                std::filesystem::copy_options::overwrite_existing, error);
     return scratch;
+}
+
+// --difficulty and --deals, into this match's copy of the settings. Forced deals play the match
+// as one after the first does.
+void ApplyMatchChoices(const CommandLine& commandLine, engine::SettingsStore& settings) {
+    if (commandLine.difficulty)
+        settings.SetString(MatchOptions::kDifficultyKey,
+                           MatchOptions::Name(*commandLine.difficulty));
+    if (commandLine.deals) {
+        settings.SetString(MatchOptions::kRoundsKey, MatchOptions::Name(*commandLine.deals));
+        if (settings.GetInt(::MatchRecord::kMatchesFinishedKey, 0) < 1)
+            settings.SetInt(::MatchRecord::kMatchesFinishedKey, 1);
+    }
+}
+
+// Who plays the player's side.
+std::string PlayerOf(const CommandLine& commandLine) {
+    if (commandLine.monkey)
+        return "monkey";
+    if (commandLine.autoplay)
+        return Name(commandLine.bot.value_or(BotKind::Basic));
+    return "none";
 }
 
 double SecondsSince(std::chrono::steady_clock::time_point start) {
@@ -75,11 +99,14 @@ MatchRecord PlayOneMatch(const CommandLine& commandLine, std::uint32_t seed, std
     options.echoLog = echoLog;  // kept either way: a failed match reports its last lines
     options.contentCache = content;
     engine::Runtime runtime(options);
+    ApplyMatchChoices(commandLine, runtime.settings());
     game::RegisterGameTypes(runtime);
     if (commandLine.debugKeys)
         game::AllowDebugKeys(runtime);
-    if (commandLine.autoplay)
-        runtime.AddService(std::make_unique<PlayerBot>(runtime, matchSeed));
+    if (commandLine.autoplay) {
+        runtime.AddService(std::make_unique<PlayerBot>(runtime, matchSeed,
+                                                       commandLine.bot.value_or(BotKind::Basic)));
+    }
     RandomPlayWatch randomPlay;
     std::optional<MatchInvariants> invariants;
     if (commandLine.monkey) {
@@ -206,7 +233,10 @@ int RunMatchBatch(const CommandLine& commandLine, std::ostream& out, std::ostrea
     if (sums.errorLines > 0)
         err << "sugarduel: " << sums.errorLines << " error lines in " << sums.matchesWithErrors
             << " of the matches\n";
-    out << ToJson(sums.ToTally(SecondsSince(wallStart))) << "\n";
+    MatchTally tally = sums.ToTally(SecondsSince(wallStart));
+    tally.bot = PlayerOf(commandLine);
+    tally.withDetails = commandLine.details;
+    out << ToJson(tally) << "\n";
     return failed ? failed->exitCode : 0;
 }
 

@@ -3,6 +3,9 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <vector>
+
+#include "game/Rules/MatchOptions.h"
 
 namespace app {
 
@@ -19,6 +22,9 @@ void MatchSums::Add(const MatchRecord& record) {
     events += t.events.value_or(0);
     errorLines += record.errorLines;
     matchesWithErrors += record.errorLines > 0 ? 1 : 0;
+    Merge(difficulty, t.difficulty);
+    Merge(deals, t.deals);
+    details.Add(t.details);
 }
 
 MatchTally MatchSums::ToTally(double wallSeconds) const {
@@ -29,6 +35,9 @@ MatchTally MatchSums::ToTally(double wallSeconds) const {
     tally.rounds = rounds;
     tally.gameSeconds = gameSeconds();
     tally.wallSeconds = wallSeconds;
+    tally.difficulty = difficulty;
+    tally.deals = deals;
+    tally.details = details;
     if (randomPlay) {
         tally.left = left;
         tally.events = events;
@@ -52,16 +61,47 @@ enum Field {
     kEvents,
     kFlags,
     kErrorLines,
+    kDifficulty,  // -1 for none, -2 for mixed, else the level's number
+    kDeals,       // likewise
     kReportSize,
     kFieldCount
 };
 constexpr std::int64_t kHasLeft = 1, kHasEvents = 2, kNoHostBridge = 4;
 using Header = std::array<std::int64_t, kFieldCount>;
 
+// The names a match's choices go by, as numbers for the pipe.
+template <class Choice, std::size_t N>
+std::int64_t CodeOf(const std::string& name, const std::array<Choice, N>& choices) {
+    if (name.empty())
+        return -1;
+    for (std::size_t i = 0; i < N; ++i) {
+        if (name == MatchOptions::Name(choices[i]))
+            return static_cast<std::int64_t>(i);
+    }
+    return -2;
+}
+
+template <class Choice, std::size_t N>
+std::string NameOf(std::int64_t code, const std::array<Choice, N>& choices) {
+    if (code == -1)
+        return {};
+    if (code < 0 || code >= static_cast<std::int64_t>(N))
+        return "mixed";
+    return MatchOptions::Name(choices[static_cast<std::size_t>(code)]);
+}
+
+constexpr std::array kDifficulties{MatchOptions::Difficulty::Easy, MatchOptions::Difficulty::Normal,
+                                   MatchOptions::Difficulty::Hard};
+constexpr std::array kDealKinds{MatchOptions::Deals::Classic, MatchOptions::Deals::Varied};
+
+std::size_t FixedSize() {
+    return sizeof(Header) + MatchDetails::Count() * sizeof(std::int64_t);
+}
+
 }  // namespace
 
 std::size_t RecordHeaderSize() {
-    return sizeof(Header);
+    return FixedSize();
 }
 
 std::string EncodeRecord(const MatchRecord& record) {
@@ -80,9 +120,15 @@ std::string EncodeRecord(const MatchRecord& record) {
     header[kFlags] = (t.left ? kHasLeft : 0) | (t.events ? kHasEvents : 0) |
                      (record.noHostBridge ? kNoHostBridge : 0);
     header[kErrorLines] = record.errorLines;
+    header[kDifficulty] = CodeOf(t.difficulty, kDifficulties);
+    header[kDeals] = CodeOf(t.deals, kDealKinds);
     header[kReportSize] = static_cast<std::int64_t>(record.report.size());
-    std::string bytes(sizeof header, '\0');
+    std::vector<std::int64_t> counts;
+    MatchDetails details = t.details;
+    details.Each([&](std::int64_t& count) { counts.push_back(count); });
+    std::string bytes(FixedSize(), '\0');
     std::memcpy(bytes.data(), header.data(), sizeof header);
+    std::memcpy(bytes.data() + sizeof header, counts.data(), counts.size() * sizeof(std::int64_t));
     return bytes + record.report;
 }
 
@@ -96,11 +142,11 @@ std::size_t ReportSizeOf(const std::string& header) {
 
 bool DecodeRecord(const std::string& bytes, MatchRecord& record) {
     Header header{};
-    if (bytes.size() < sizeof header)
+    if (bytes.size() < FixedSize())
         return false;
     std::memcpy(header.data(), bytes.data(), sizeof header);
     if (header[kReportSize] < 0 ||
-        bytes.size() != sizeof header + static_cast<std::size_t>(header[kReportSize]))
+        bytes.size() != FixedSize() + static_cast<std::size_t>(header[kReportSize]))
         return false;
     record = MatchRecord{};
     record.number = header[kNumber];
@@ -118,7 +164,14 @@ bool DecodeRecord(const std::string& bytes, MatchRecord& record) {
         t.events = header[kEvents];
     record.noHostBridge = (header[kFlags] & kNoHostBridge) != 0;
     record.errorLines = header[kErrorLines];
-    record.report = bytes.substr(sizeof header);
+    t.difficulty = NameOf(header[kDifficulty], kDifficulties);
+    t.deals = NameOf(header[kDeals], kDealKinds);
+    const char* counts = bytes.data() + sizeof header;
+    t.details.Each([&](std::int64_t& count) {
+        std::memcpy(&count, counts, sizeof count);
+        counts += sizeof count;
+    });
+    record.report = bytes.substr(FixedSize());
     return true;
 }
 

@@ -28,6 +28,9 @@ struct MatchSums {
     bool randomPlay = false;  // the sums have "left" and "events"
     std::int64_t errorLines = 0;
     std::int64_t matchesWithErrors = 0;
+    std::string difficulty;
+    std::string deals;
+    MatchDetails details;
 
     void Add(const MatchRecord& record);
     double gameSeconds() const { return static_cast<double>(gameMicroseconds) / 1e6; }

@@ -6,6 +6,7 @@
 #include "app/MatchInvariants.h"
 #include "app/MonkeyPlayer.h"
 #include "engine/animation/Animator.h"
+#include "game/Feedback/MatchRecord.h"
 #include "game/Scripts/RoundManager.h"
 #include "game/Scripts/Unit.h"
 #include "game/Scripts/UnitManager.h"
@@ -34,6 +35,10 @@ const char* StateName(RoundStates state) {
             return "rewardTime";
     }
     return "?";
+}
+
+std::string Named(const char* field, const std::string& value) {
+    return value.empty() ? std::string() : ",\"" + std::string(field) + "\":\"" + value + "\"";
 }
 
 std::string Seconds(double seconds) {
@@ -125,7 +130,17 @@ std::string ToJson(const MatchTally& tally) {
            ",\"game_seconds\":" + Seconds(tally.gameSeconds) +
            ",\"wall_seconds\":" + Seconds(tally.wallSeconds) +
            (tally.left ? ",\"left\":" + std::to_string(*tally.left) : std::string()) +
-           (tally.events ? ",\"events\":" + std::to_string(*tally.events) : std::string()) + "}";
+           (tally.events ? ",\"events\":" + std::to_string(*tally.events) : std::string()) +
+           Named("bot", tally.bot) + Named("difficulty", tally.difficulty) +
+           Named("deals", tally.deals) +
+           (tally.withDetails ? ",\"details\":" + tally.details.ToJson() : std::string()) + "}";
+}
+
+void Merge(std::string& sofar, const std::string& match) {
+    if (sofar.empty())
+        sofar = match;
+    else if (!match.empty() && sofar != match)
+        sofar = "mixed";
 }
 
 void ReportBrokenRule(engine::Runtime& runtime, const std::string& rule, std::ostream& err) {
@@ -231,6 +246,13 @@ int PlayMatches(engine::Runtime& runtime, std::int64_t matchCount, MatchTally& t
             continue;
         ++tally.matches;
         tally.rounds += watch.rounds;
+        // The match's record outlives it for the end screen to show.
+        if (const auto record = runtime.world().FindObjectOfType<::MatchRecord>();
+            record && record->finished()) {
+            Merge(tally.difficulty, MatchOptions::Name(record->difficulty()));
+            Merge(tally.deals, MatchOptions::Name(record->deals()));
+            tally.details.Add(DetailsOf(*record));
+        }
         // The end scene follows a fatal loss only; the player's own loss is never written to
         // its health before the scene goes.
         if (watch.enemyFell)

@@ -6,6 +6,7 @@
 #include <ostream>
 #include <string>
 
+#include "app/MatchDetails.h"
 #include "engine/Runtime.h"
 
 namespace app {
@@ -23,7 +24,17 @@ struct MatchTally {
     // With the random player only: matches it left through the menu, and the events it sent.
     std::optional<std::int64_t> left;
     std::optional<std::int64_t> events;
+    // Who played the player's side, and the level and deals the matches were played with
+    // ("mixed" when they differ); none is written while empty.
+    std::string bot;
+    std::string difficulty;
+    std::string deals;
+    MatchDetails details;
+    bool withDetails = false;  // the summary gives the details
 };
+
+// Adds one match's level or deals to what the matches so far were played with.
+void Merge(std::string& sofar, const std::string& match);
 
 std::string ToJson(const MatchTally& tally);
 

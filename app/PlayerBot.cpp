@@ -7,6 +7,7 @@
 #include <glm/geometric.hpp>
 
 #include "app/BotItemPolicy.h"
+#include "app/ExpertChoices.h"
 #include "app/ShellControls.h"
 #include "engine/Engine.h"
 #include "engine/camera/Camera.h"
@@ -37,6 +38,24 @@ bool OnScreen(const engine::Camera& camera, glm::vec3 screen) {
     return screen.z > 0.0f && screen.x >= 0.0f && screen.y >= 0.0f &&
            screen.x <= static_cast<float>(camera.pixelWidth()) &&
            screen.y <= static_cast<float>(camera.pixelHeight());
+}
+
+BotItem FromSight(Sight::ItemKind kind) {
+    switch (kind) {
+        case Sight::ItemKind::DrugTest:
+            return BotItem::DrugTest;
+        case Sight::ItemKind::Hammer:
+            return BotItem::Hammer;
+        case Sight::ItemKind::Skip:
+            return BotItem::Skip;
+        case Sight::ItemKind::Vaccine:
+            return BotItem::Vaccine;
+        case Sight::ItemKind::CopyCat:
+            return BotItem::CopyCat;
+        case Sight::ItemKind::Other:
+            break;
+    }
+    return BotItem::None;
 }
 
 BotItem KindOf(const Item& item) {
@@ -235,7 +254,10 @@ bool PlayerBot::ChooseTurnAction(Action& action, PillManager& pills, UnitManager
     if (player.CurrentlyUsingItem())
         return AimHeldItem(action, player, enemy, sight->onTable);
 
-    if (const BotItem use = ItemToUse(sight->view); use != BotItem::None) {
+    const bool expert = kind_ == BotKind::Expert;
+    const BotItem use =
+        expert ? FromSight(expert::ItemToUse(units.PlayerUnit())) : ItemToUse(sight->view);
+    if (use != BotItem::None) {
         if (const auto item = PickPreferred<Item>({OfKind(sight->held, use)})) {
             action.intent = Intent::UseItem;
             action.item = item;
@@ -254,8 +276,10 @@ bool PlayerBot::ChooseTurnAction(Action& action, PillManager& pills, UnitManager
         if (InfluenceOf(*pill) == highest)
             bestSafe.push_back(pill);
     }
-    const auto choice = PickPreferred<Pill>(
-        {bestSafe, sight->knownSafe, sight->killerFree, sight->unknown, sight->onTable});
+    const auto choice =
+        expert ? PickPreferred<Pill>({expert::CandiesToTake(units.PlayerUnit()), sight->onTable})
+               : PickPreferred<Pill>({bestSafe, sight->knownSafe, sight->killerFree, sight->unknown,
+                                      sight->onTable});
     action.intent = Intent::TakePill;
     action.pill = choice;
     action.target = engine::Ref<engine::GameObject>(choice->gameObject());
@@ -279,8 +303,11 @@ bool PlayerBot::AimHeldItem(Action& action, Unit& player, Unit& enemy,
             if (KindOf(*item) != BotItem::CopyCat)
                 mine.push_back(item);
         }
+        const BotItem wanted = kind_ == BotKind::Expert
+                                   ? FromSight(expert::KindToCopy(engine::Ref<Unit>(&player)))
+                                   : BestToCopy(kinds);
         const auto target = PickPreferred<Item>(
-            {OfKind(theirs, BestToCopy(kinds)), theirs, mine, Alive(player.ChosenItems())});
+            {OfKind(theirs, wanted), theirs, mine, Alive(player.ChosenItems())});
         if (!target) {
             action.intent = Intent::PutBack;
             action.target = engine::Ref<engine::GameObject>(inUse->gameObject());
@@ -309,9 +336,18 @@ bool PlayerBot::AimHeldItem(Action& action, Unit& player, Unit& enemy,
             unknownRisky.push_back(pill);
     }
     // A test tells most where a killer may still be.
-    const auto target = kind == BotItem::Hammer
-                            ? PickPreferred<Pill>({knownKillers, unknownRisky, unknown, onTable})
-                            : PickPreferred<Pill>({unknownRisky, unknown, onTable});
+    std::vector<engine::Ref<Pill>> chosen;
+    if (kind_ == BotKind::Expert) {
+        chosen = kind == BotItem::Hammer ? expert::SmashTargets(engine::Ref<Unit>(&player))
+                                         : expert::TestTargets(engine::Ref<Unit>(&player));
+    }
+    // The expert never falls back on where a killer really is: it cannot know that.
+    if (kind_ == BotKind::Expert)
+        unknownRisky.clear();
+    const auto target =
+        kind == BotItem::Hammer
+            ? PickPreferred<Pill>({chosen, knownKillers, unknownRisky, unknown, onTable})
+            : PickPreferred<Pill>({chosen, unknownRisky, unknown, onTable});
     action.intent = Intent::AimAtPill;
     action.pill = target;
     action.target = engine::Ref<engine::GameObject>(target->gameObject());
@@ -324,9 +360,13 @@ bool PlayerBot::ChooseItemOption(glm::vec3& worldPoint) {
     if (!units || !units->PlayerUnit())
         return false;
     std::vector<engine::Ref<Item>> options;
-    for (const auto& option : units->PlayerUnit()->ItemOptions()) {
-        if (option)
-            options.push_back(option);
+    if (kind_ == BotKind::Expert)
+        options = expert::OffersToTake(units->PlayerUnit());
+    if (options.empty()) {
+        for (const auto& option : units->PlayerUnit()->ItemOptions()) {
+            if (option)
+                options.push_back(option);
+        }
     }
     if (options.empty())
         return false;

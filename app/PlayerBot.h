@@ -17,6 +17,7 @@
 #include <glm/vec3.hpp>
 
 #include "app/BotItemPolicy.h"
+#include "app/CommandLine.h"
 #include "engine/Random.h"
 #include "engine/Runtime.h"
 
@@ -30,7 +31,8 @@ namespace app {
 
 class PlayerBot final : public engine::Service {
   public:
-    PlayerBot(engine::Runtime& runtime, std::uint32_t seed) : runtime_(runtime), random_(seed) {}
+    PlayerBot(engine::Runtime& runtime, std::uint32_t seed, BotKind kind = BotKind::Basic)
+        : runtime_(runtime), random_(seed), kind_(kind) {}
     void AfterLateUpdate() override;
 
   private:
@@ -77,6 +79,7 @@ class PlayerBot final : public engine::Service {
 
     engine::Runtime& runtime_;
     engine::RandomGenerator random_;  // its own, so the bot does not shift the game's draws
+    BotKind kind_;
     Step step_ = Step::Choose;
     float cooldown_ = 0.0f;
     Action action_;

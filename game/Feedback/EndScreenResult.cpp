@@ -26,7 +26,7 @@ void EndScreenResult::Start() {
     if (_result)
         _result->text = FeedbackTexts::Result(won);
     if (_figures)
-        _figures->text = FeedbackTexts::Figures(record->figures());
+        _figures->text = FeedbackTexts::Figures(record->figures(), record->difficulty());
     // Typed in the language of the moment: a half-typed text has no line in the table.
     if (_ending)
         _ending->Type(LocalizationManager::GetInstance().Translate(

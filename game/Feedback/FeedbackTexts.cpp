@@ -80,11 +80,11 @@ std::string Ending(bool playerWon, MatchEnding ending, const std::string& candyN
     return Sided(playerLost, "你失去了最后一点生命", "对手失去了最后一点生命");
 }
 
-std::string Figures(const MatchFigures& figures) {
+std::string Figures(const MatchFigures& figures, MatchOptions::Difficulty difficulty) {
     return "回合数：" + std::to_string(figures.rounds) + "\n吞下的糖果：你 " +
            std::to_string(figures.swallowed[0]) + "，对手 " + std::to_string(figures.swallowed[1]) +
            "\n使用的道具：你 " + std::to_string(figures.itemsUsed[0]) + "，对手 " +
-           std::to_string(figures.itemsUsed[1]);
+           std::to_string(figures.itemsUsed[1]) + "\n难度：" + MatchOptions::Words(difficulty);
 }
 
 }  // namespace FeedbackTexts

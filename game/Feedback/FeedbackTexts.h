@@ -28,6 +28,7 @@ std::string AimHint(const ItemData& kind);
 std::string Result(bool playerWon);
 // How the match ended: on two lines when a candy did it (the second its kind's name).
 std::string Ending(bool playerWon, MatchEnding ending, const std::string& candyName);
-std::string Figures(const MatchFigures& figures);
+// The match's figures, and the level it was played at.
+std::string Figures(const MatchFigures& figures, MatchOptions::Difficulty difficulty);
 
 }  // namespace FeedbackTexts

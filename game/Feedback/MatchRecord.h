@@ -6,15 +6,29 @@
 // "matchesFinished", which tells a first match from the others. The record counts what the
 // match announces (game/Scripts/MatchEvents.h).
 #include <array>
+#include <cstddef>
 #include <string>
 
 #include "engine/Engine.h"
+#include "game/Rules/MatchOptions.h"
 #include "game/Scripts/MatchEvents.h"
 
+// The item kinds the figures tell apart.
+enum class UsedItem { DrugTest, Hammer, Skip, Vaccine, CopyCat, Count };
+inline constexpr std::size_t kUsedItemKinds = static_cast<std::size_t>(UsedItem::Count);
+
+// Each pair: the player's, then the opponent's.
 struct MatchFigures {
     int rounds = 0;
-    std::array<int, 2> swallowed{};  // the player's, then the opponent's
+    std::array<int, 2> swallowed{};
     std::array<int, 2> itemsUsed{};
+    // What a match tells of the game's balance.
+    std::array<int, 2> killersSwallowed{};
+    std::array<int, 2> lastCandyKillers{};  // a round's last candy swallowed, and a killer
+    std::array<std::array<int, 2>, kUsedItemKinds> usesByKind{};
+    std::array<int, 2> testsFoundKiller{};
+    std::array<int, 2> smashedKillers{};
+    std::array<int, 2> vaccineBlockedDrops{};  // a vaccine cancelled a fall of the meter
 };
 
 class MatchRecord : public engine::Component {
@@ -34,6 +48,9 @@ class MatchRecord : public engine::Component {
     MatchEnding ending() const { return _ending; }
     const std::string& candyName() const { return _candyName; }
     const MatchFigures& figures() const { return _figures; }
+    // The choices the match was played with, as it started.
+    MatchOptions::Difficulty difficulty() const { return _difficulty; }
+    MatchOptions::Deals deals() const { return _deals; }
 
   private:
     // The record of the match under way, or none.
@@ -47,4 +64,6 @@ class MatchRecord : public engine::Component {
     bool _playerWon = false;
     MatchEnding _ending = MatchEnding::Other;
     std::string _candyName;
+    MatchOptions::Difficulty _difficulty = MatchOptions::Difficulty::Normal;
+    MatchOptions::Deals _deals = MatchOptions::Deals::Classic;
 };

@@ -5,6 +5,8 @@
 
 #include "engine/Random.h"
 #include "game/Framework/ListExtensions.h"
+#include "game/Opponent/SeeTable.h"
+#include "game/Opponent/SharpPlay.h"
 #include "game/Scripts/Item.h"
 #include "game/Scripts/ItemData.h"
 #include "game/Scripts/ItemManager.h"
@@ -71,6 +73,33 @@ bool StillEnemysTurn() {
     return RoundManager::Instance()->CurrentState() == RoundStates::EnemysTurn;
 }
 
+std::shared_ptr<ItemData> DataOf(Sight::ItemKind kind) {
+    switch (kind) {
+        case Sight::ItemKind::DrugTest:
+            return ItemData::DrugTest();
+        case Sight::ItemKind::Hammer:
+            return ItemData::Hammer();
+        case Sight::ItemKind::Skip:
+            return ItemData::Skip();
+        case Sight::ItemKind::Vaccine:
+            return ItemData::Vaccine();
+        case Sight::ItemKind::CopyCat:
+            return ItemData::CopyCat();
+        case Sight::ItemKind::Other:
+            break;
+    }
+    return nullptr;
+}
+
+// One of the pills at these places of the sight, drawn from the shared generator.
+engine::Ref<Pill> PickAmong(const Sight::SceneSight& seen, const std::vector<std::size_t>& places) {
+    using Framework::ListExtensions::ChooseRandom;
+    PillList pills;
+    for (const std::size_t place : places)
+        pills.push_back(seen.pills[place]);
+    return ChooseRandom(pills);
+}
+
 std::int32_t HighestTolerance(const PillList& pills) {
     std::int32_t highest = -10;
     for (const auto& pill : pills)
@@ -82,6 +111,7 @@ std::int32_t HighestTolerance(const PillList& pills) {
 
 void EnemyAI::Start() {
     _assignedUnit = GetComponent<Unit>();
+    _difficulty = MatchOptions::StoredDifficulty();
 }
 
 bool EnemyAI::NeedAndCanTakeTolerance(
@@ -137,7 +167,14 @@ engine::Routine EnemyAI::EnemyDecisionsRoutine() {
         co_await engine::WaitUntil([] { return !RoundManager::Instance()->AnimationPlaying(); });
     // An item may have passed the turn or emptied the table.
     if (RoundManager::Instance()->CurrentState() == RoundStates::EnemysTurn) {
-        if (const engine::Ref<Pill> pill = ChooseByRules())
+        engine::Ref<Pill> pill;
+        if (Hard())
+            pill = ChooseByOdds();
+        else if (_difficulty == MatchOptions::Difficulty::Easy && engine::Random::Range(0, 2) == 0)
+            pill = ChooseAtRandom();
+        else
+            pill = ChooseByRules();
+        if (pill)
             pill->ChoosePill();
     }
     // Every sequence frees the flag it took, so the turn frees nothing itself: a clear here
@@ -164,7 +201,11 @@ engine::Routine EnemyAI::CopyCatRoutine() {
         co_return;
     const std::vector<engine::Ref<Item>> playersItems =
         UnitManager::Instance()->OtherUnit(_assignedUnit)->ChosenItems();
-    if (!playersItems.empty()) {
+    if (Hard()) {
+        // The player's item worth most now, if any is.
+        if (const auto kind = DataOf(Sight::KindToCopy(Sight::SeeTable(_assignedUnit).sight)))
+            co_await CopyItemRoutine(kind);
+    } else if (!playersItems.empty()) {
         // Drawn over the items, not the kinds: a kind held twice is copied twice as often.
         const int index = engine::Random::Range(0, static_cast<int>(playersItems.size()));
         if (const engine::Ref<Item> model = playersItems[static_cast<std::size_t>(index)])
@@ -178,7 +219,17 @@ engine::Routine EnemyAI::DrugTestRoutine() {
     if (!ItemManager::Instance()->HasDrugTest(_assignedUnit))
         co_return;
     const PillList current = PillManager::Instance()->CurrentPills();
-    if (NeedAndCanTakeTolerance(current) || !KillerPillsBeenTaken(current)) {
+    if (Hard()) {
+        // The test that most improves the choice of candy, when one is worth its keep.
+        const Sight::SceneSight seen = Sight::SeeTable(_assignedUnit);
+        const std::vector<std::size_t> targets = Sight::TestTargets(seen.sight);
+        if (!targets.empty()) {
+            co_await UseItemOfKind(ItemData::DrugTest());
+            co_await engine::Wait(1.0f);
+            if (const engine::Ref<Pill> pill = PickAmong(seen, targets))
+                co_await pill->IdentifyPillRoutine();
+        }
+    } else if (NeedAndCanTakeTolerance(current) || !KillerPillsBeenTaken(current)) {
         // Worth testing: pills that give tolerance and are not known, or known by kind, to kill.
         const PillList& killers = _assignedUnit->KnownKillerPills();
         tolerancePillOptions.clear();  // a pass stopped halfway may have left some
@@ -211,6 +262,17 @@ engine::Routine EnemyAI::HammerRoutine() {
         return _assignedUnit->KnownKillerPills().size() == 1 && pills.size() == 3;
     };
     const PillList current = PillManager::Instance()->CurrentPills();
+    if (Hard()) {
+        if (Sight::SmashTargets(Sight::SeeTable(_assignedUnit).sight).empty())
+            co_return;
+        co_await UseItemOfKind(ItemData::Hammer());
+        co_await engine::Wait(1.0f);
+        const Sight::SceneSight seen = Sight::SeeTable(_assignedUnit);
+        if (const engine::Ref<Pill> target = PickAmong(seen, Sight::SmashTargets(seen.sight)))
+            co_await target->DestroyPillRoutine();
+        co_await engine::Wait(1.0f);
+        co_return;
+    }
     if (!oneKnownKillerOfThree(current) && (KillerPillsBeenTaken(current) || current.size() > 1))
         co_return;
     co_await UseItemOfKind(ItemData::Hammer());
@@ -227,6 +289,12 @@ engine::Routine EnemyAI::HammerRoutine() {
 engine::Routine EnemyAI::SkipRoutine() {
     if (!ItemManager::Instance()->HasSkip(_assignedUnit))
         co_return;
+    if (Hard()) {
+        // Every candy left costs more than a skip is worth keeping.
+        if (Sight::WorthSkipping(Sight::SeeTable(_assignedUnit).sight))
+            co_await UseItemOfKind(ItemData::Skip());
+        co_return;
+    }
     const PillList current = PillManager::Instance()->CurrentPills();
     const bool knowsNoSafePill = _assignedUnit->KnownSafePills().empty();
     const bool lowWithNothingToGain = _assignedUnit->CurrentTolerance() <= 2 &&
@@ -241,6 +309,12 @@ engine::Routine EnemyAI::SkipRoutine() {
 }
 
 engine::Routine EnemyAI::VaccineRoutine() {
+    if (Hard()) {
+        if (ItemManager::Instance()->HasVaccine(_assignedUnit) &&
+            Sight::WorthVaccine(Sight::SeeTable(_assignedUnit).sight))
+            co_await UseItemOfKind(ItemData::Vaccine());
+        co_return;
+    }
     // Protection is worth it only when every pill it could take lowers tolerance.
     if (ItemManager::Instance()->HasVaccine(_assignedUnit) && !_assignedUnit->HasVaccine() &&
         _assignedUnit->CurrentTolerance() <= 3 && HighestSafePillTolerance() < 0 &&
@@ -275,13 +349,31 @@ void EnemyAI::EnemyChooseItem() {
 
 engine::Routine EnemyAI::EnemyChooseItemRoutine() {
     using Framework::ListExtensions::ChooseRandom;
+    // Hard takes the offered item worth most to it, the others one at random.
+    const auto pick = [this]() -> engine::Ref<Item> {
+        if (!Hard())
+            return ChooseRandom(_assignedUnit->ItemOptions());
+        return ChooseRandom(Sight::OffersWorthMost(_assignedUnit));
+    };
     co_await engine::Wait(1.5f);
     // A pick finds nothing once the offer has closed, or when nothing was offered.
-    if (const engine::Ref<Item> first = ChooseRandom(_assignedUnit->ItemOptions()))
+    if (const engine::Ref<Item> first = pick())
         first->ChooseItem();
     co_await engine::Wait(1.0f);
-    if (const engine::Ref<Item> second = ChooseRandom(_assignedUnit->ItemOptions()))
+    if (const engine::Ref<Item> second = pick())
         second->ChooseItem();
+}
+
+engine::Ref<Pill> EnemyAI::ChooseAtRandom() const {
+    using Framework::ListExtensions::ChooseRandom;
+    const PillList current = PillManager::Instance()->CurrentPills();
+    const PillList notKnownKillers = Without(current, _assignedUnit->KnownKillerPills());
+    return ChooseRandom(notKnownKillers.empty() ? current : notKnownKillers);
+}
+
+engine::Ref<Pill> EnemyAI::ChooseByOdds() const {
+    const Sight::SceneSight seen = Sight::SeeTable(_assignedUnit);
+    return PickAmong(seen, Sight::BestCandies(seen.sight));
 }
 
 engine::Ref<Pill> EnemyAI::ChooseByRules() const {

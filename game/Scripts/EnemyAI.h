@@ -7,6 +7,7 @@
 
 #include "engine/Engine.h"
 #include "game/Framework/SingletonBehaviour.h"
+#include "game/Rules/MatchOptions.h"
 
 class ItemData;
 class Pill;
@@ -38,9 +39,16 @@ class EnemyAI : public Framework::SingletonBehaviour<EnemyAI> {
     engine::Routine EnemyChooseItemRoutine();
 
     engine::Ref<Unit> AssignedUnit() const { return _assignedUnit; }
+    // The level it plays at, the stored one when the match started. Normal plays by the rules
+    // above; easy by them too, but every other turn it takes a candy at random (one it does
+    // not know to kill); hard weighs each candy's odds and its items from what it can know.
+    MatchOptions::Difficulty Difficulty() const { return _difficulty; }
 
   private:
     engine::Ref<Pill> ChooseByRules() const;
+    engine::Ref<Pill> ChooseAtRandom() const;
+    engine::Ref<Pill> ChooseByOdds() const;
+    bool Hard() const { return _difficulty == MatchOptions::Difficulty::Hard; }
     // The item pass, one kind each: uses the item when the enemy holds one and its rule says so.
     engine::Routine CopyCatRoutine();
     engine::Routine DrugTestRoutine();
@@ -51,6 +59,7 @@ class EnemyAI : public Framework::SingletonBehaviour<EnemyAI> {
     engine::Routine UseItemOfKind(std::shared_ptr<ItemData> kind);
 
     engine::Ref<Unit> _assignedUnit;
+    MatchOptions::Difficulty _difficulty = MatchOptions::Difficulty::Normal;
     // The drug test's candidates, kept across its waits; empty outside that step.
     std::vector<engine::Ref<Pill>> tolerancePillOptions;
 };

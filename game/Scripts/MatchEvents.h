@@ -85,10 +85,11 @@ struct SweetnessChanged {
     std::int32_t after;
 };
 
-// The unit's vaccine cancelled a change of its sweetness meter.
+// The unit's vaccine cancelled a change of its sweetness meter, by `change`.
 struct VaccineCancelled {
     engine::Ref<Unit> unit;
     bool isPlayer;
+    std::int32_t change;
 };
 
 // The meter ran out; the health point it costs follows.

@@ -159,6 +159,7 @@ engine::Routine Pill::PerformPillEffects(engine::Ref<Unit> unit) {
     PostProcessingManager::Instance()->HeartbeatVolume(isPlayer);
     co_await engine::Wait(1.0f);
 
+    _effectShown = true;
     // The killer flag wins over the health flag.
     if (_isKillerPill) {
         co_await unit->UpdateHealth(-1, HealthCause{MatchEnding::KillerCandy, _pillData.get()});
@@ -215,13 +216,16 @@ engine::Routine Pill::IdentifyPillRoutine() {
         engine::Ref<engine::Transform>(&item->transform()), 1.0f);
     co_await engine::Wait(1.0f);
 
+    _knownTo.push_back(user);
     if (_isKillerPill) {
         user->AddKnownKillerPill(self);
         // A kind holds at most one killer, so the rest of its kind are safe.
         const std::vector<engine::Ref<Pill>> onTable = PillManager::Instance()->CurrentPills();
         for (const auto& other : onTable) {
-            if (other && !(other == self) && other->_pillData == _pillData)
+            if (other && !(other == self) && other->_pillData == _pillData) {
                 user->AddKnownSafePill(other);
+                other->_knownTo.push_back(user);
+            }
         }
     } else {
         user->AddKnownSafePill(self);

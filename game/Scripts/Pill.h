@@ -1,6 +1,8 @@
 #pragma once
 // One candy on the table: hovered, chosen, carried to the taker and swallowed.
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "engine/Engine.h"
 #include "engine/input/PointerHandlers.h"
@@ -29,8 +31,14 @@ class Pill : public engine::Component,
     engine::Ref<engine::Rigidbody> RB() const { return _rb; }
     // Its swallowing has begun.
     bool IsChosen() const { return _chosen; }
+    // Its effect has been seen: both sides saw what it was when it was swallowed.
+    bool EffectShown() const { return _effectShown; }
+    // The sides that learnt what it is from a drug test, on it or on its kind's killer.
+    const std::vector<engine::Ref<Unit>>& KnownTo() const { return _knownTo; }
     void SetAsKillerPill() { _isKillerPill = true; }
     void SetAsHealthPill() { _isHealthPill = true; }
+    // Spilled from a varied round's box: of the kind that box dealt. Given before it starts.
+    void Deal(std::shared_ptr<PillData> kind) { _pillData = std::move(kind); }
 
     void ChoosePill();
     engine::Routine ChoosePillRoutine();
@@ -62,4 +70,6 @@ class Pill : public engine::Component,
     std::shared_ptr<engine::Material> _happyPillMaterial;
     std::shared_ptr<engine::Material> _sadPillMaterial;
     bool _chosen = false;  // its swallowing has begun: nothing else moves it any more
+    bool _effectShown = false;
+    std::vector<engine::Ref<Unit>> _knownTo;
 };

@@ -24,6 +24,8 @@ void PillContainer::OnPointerDown() {
     for (std::int32_t i = 0; i < kind->numberOfPills; ++i) {
         const glm::vec3 offset = 0.15f * engine::Random::onUnitSphere();
         const engine::Ref<Pill> pill = engine::Instantiate(_pill, centre + offset, rotation);
+        if (_dealtKind)
+            pill->Deal(_dealtKind);
         PillManager::Instance()->AddPill(pill);
         // The pills tumble out of the opened box.
         pill->RB()->AddExplosionForce(0.25f, centre, 0.5f, 1.0f);
@@ -42,6 +44,8 @@ void PillContainer::OnPointerDown() {
 }
 
 std::shared_ptr<PillData> PillContainer::KindOf() const {
+    if (_dealtKind)
+        return _dealtKind;
     const std::shared_ptr<PillData> kind = Pill::KindOf(_pill);
     if (!kind)
         throw engine::MissingReference(Describe() + ": its pill template holds no kind");

@@ -166,7 +166,8 @@ engine::Routine Unit::InfluenceToleranceRoutine(std::int32_t toleranceInfluence)
     // The vaccine cancels this one change, whatever its sign.
     if (_hasVaccine) {
         _hasVaccine = false;
-        MatchEvents::Announce(VaccineCancelled{engine::Ref<Unit>(this), isPlayer});
+        MatchEvents::Announce(
+            VaccineCancelled{engine::Ref<Unit>(this), isPlayer, toleranceInfluence});
         co_return;
     }
     const std::int32_t before = _currentTolerance;

@@ -39,6 +39,8 @@ class Unit : public engine::Component {
     // Vitals.
     std::int32_t CurrentTolerance() const { return _currentTolerance; }
     std::int32_t CurrentHealth() const { return _currentHealth; }
+    std::int32_t MaxTolerance() const { return _tolerance; }
+    std::int32_t MaxHealth() const { return _health; }
     bool HasVaccine() const { return _hasVaccine; }
     engine::Routine UpdateHealth(std::int32_t healthAmountChange);
     engine::Routine UpdateHealth(std::int32_t healthAmountChange, HealthCause cause);

@@ -1,6 +1,7 @@
 #include "engine/Runtime.h"
 #include "game/GameTypes.h"
 #include "game/ui/HowToPlayPanel.h"
+#include "game/ui/SettingChoice.h"
 #include "game/ui/SettingSwitch.h"
 #include "game/ui/VelUIMgr.h"
 #include "game/ui/VirtualCamera.h"
@@ -13,6 +14,7 @@ void RegisterUiTypes(engine::Runtime& runtime) {
     components.Register<VelUIMgr>("VelUIMgr");
     components.Register<HowToPlayPanel>("HowToPlayPanel");
     components.Register<SettingSwitch>("SettingSwitch");
+    components.Register<SettingChoice>("SettingChoice");
     components.Register<VolumeControl>("VolumeControl");
     // Takes the name from the engine's own virtual camera, which stays "CinemachineVirtualCamera".
     components.Register<VirtualCamera>("VirtualCamera");

@@ -39,6 +39,10 @@ void ExpectSame(const CommandLine& actual, const CommandLine& expected) {
     EXPECT_EQ(actual.debugKeys, expected.debugKeys);
     EXPECT_EQ(actual.traceSounds, expected.traceSounds);
     EXPECT_EQ(actual.help, expected.help);
+    EXPECT_EQ(actual.bot, expected.bot);
+    EXPECT_EQ(actual.difficulty, expected.difficulty);
+    EXPECT_EQ(actual.deals, expected.deals);
+    EXPECT_EQ(actual.details, expected.details);
 }
 
 struct GoodCase {
@@ -91,6 +95,29 @@ TEST(CommandLineTest, GoodCommandLinesYieldTheirValues) {
              c.autoplay = true;
              c.matches = 1;
              c.step = 0.001;
+         })},
+        {{"--autoplay", "--bot", "expert"}, With([](CommandLine& c) {
+             c.autoplay = true;
+             c.bot = app::BotKind::Expert;
+         })},
+        {{"--bot=basic", "--autoplay"}, With([](CommandLine& c) {
+             c.autoplay = true;
+             c.bot = app::BotKind::Basic;
+         })},
+        {{"--autoplay", "--matches", "3", "--difficulty", "hard", "--deals=varied", "--details"},
+         With([](CommandLine& c) {
+             c.autoplay = true;
+             c.matches = 3;
+             c.difficulty = MatchOptions::Difficulty::Hard;
+             c.deals = MatchOptions::Deals::Varied;
+             c.details = true;
+         })},
+        {{"--monkey", "--matches", "1", "--difficulty=easy", "--deals", "classic"},
+         With([](CommandLine& c) {
+             c.monkey = true;
+             c.matches = 1;
+             c.difficulty = MatchOptions::Difficulty::Easy;
+             c.deals = MatchOptions::Deals::Classic;
          })},
         {{"--debug-keys"}, With([](CommandLine& c) { c.debugKeys = true; })},
         {{"--trace-sounds"}, With([](CommandLine& c) { c.traceSounds = true; })},
@@ -187,6 +214,16 @@ TEST(CommandLineTest, BadCommandLinesNameTheFlagAndTheFault) {
         {{"--headless", "--headless"}, "--headless: given more than once"},
         {{"--debug-keys=1"}, "--debug-keys: takes no value"},
         {{"--rewards"}, "--rewards: needs --channel NAME"},
+        {{"--bot", "expert"}, "--bot: only with --autoplay"},
+        {{"--autoplay", "--bot", "clever"}, "--bot: expected basic or expert, got 'clever'"},
+        {{"--autoplay", "--bot="}, "--bot: expected basic or expert"},
+        {{"--difficulty", "hard"}, "--difficulty: only with --matches"},
+        {{"--autoplay", "--matches", "1", "--difficulty", "Hard"},
+         "--difficulty: expected easy, normal or hard, got 'Hard'"},
+        {{"--deals", "varied"}, "--deals: only with --matches"},
+        {{"--autoplay", "--matches", "1", "--deals", "random"},
+         "--deals: expected classic or varied, got 'random'"},
+        {{"--details"}, "--details: only with --matches"},
     };
     for (const BadCase& bad : cases) {
         SCOPED_TRACE(::testing::PrintToString(bad.args));
@@ -236,7 +273,7 @@ TEST(CommandLineTest, UsageNamesTheProgramAndEveryFlag) {
     for (const std::string_view flag :
          {"--headless", "--scene NAME", "--seed N", "--data-dir DIR", "--content-dir DIR",
           "--frames N", "--quit-after S", "--matches N", "--jobs N", "--first-match K", "--step S",
-          "-h, --help"}) {
+          "--bot NAME", "--difficulty LEVEL", "--deals KIND", "--details", "-h, --help"}) {
         EXPECT_NE(usage.find(flag), std::string::npos) << flag;
     }
 }

@@ -264,6 +264,18 @@ TEST(EnglishGame, EveryCandyAndItemKindReadsInEnglish) {
     for (const auto& pill : pills) {
         texts.push_back(pill->pillName);
         texts.push_back(pill->description);
+        // An authored box tells its counts as a dealt box of the same counts would.
+        EXPECT_EQ(pill->description.substr(pill->description.find('\n') + 1),
+                  PillData::BoxLine(pill->numberOfPills, pill->numberOfDeathPills,
+                                    pill->numberOfHealthPills))
+            << pill->pillName;
+        // Every box a varied round can deal of the kind.
+        for (int candies = 1; candies <= 5; ++candies) {
+            for (int killers = 0; killers <= 1; ++killers) {
+                for (int health = 0; health <= 1 && killers + health <= candies; ++health)
+                    texts.push_back(pill->Dealt(candies, killers, health)->description);
+            }
+        }
     }
     for (const auto& item : items) {
         texts.push_back(item->itemName);

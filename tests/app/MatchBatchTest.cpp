@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -225,6 +226,97 @@ TEST(MatchBatch, TheProgressLineSaysWhereTheRunIsAndGoesAtTheEnd) {
     progress.Update(sums, 25.1);  // too soon to draw again
     progress.Erase();
     EXPECT_EQ(shown.str(), "\r" + app::ProgressText(sums, 1000, 25.0) + "\033[K\r\033[K");
+}
+
+}  // namespace
+
+namespace {
+
+// Who played, at which level and with which deals: from the stored settings, or forced by the
+// command line for every match.
+TEST(MatchBatch, TheSummaryNamesTheBotTheLevelAndTheDeals) {
+    const struct {
+        const char* name;
+        const char* stored;  // the settings file, or none
+        std::optional<app::BotKind> bot;
+        std::optional<MatchOptions::Difficulty> difficulty;
+        std::optional<MatchOptions::Deals> deals;
+        const char *expectBot, *expectDifficulty, *expectDeals;
+    } cases[] = {
+        {"a fresh folder: a first match", nullptr, {}, {}, {}, "basic", "normal", "classic"},
+        {"stored choices after a finished match",
+         R"({"difficulty": "easy", "rounds": "varied", "matchesFinished": 2})",
+         app::BotKind::Expert,
+         {},
+         {},
+         "expert",
+         "easy",
+         "varied"},
+        {"forced over the stored ones",
+         R"({"difficulty": "easy", "rounds": "classic"})",
+         {},
+         MatchOptions::Difficulty::Hard,
+         MatchOptions::Deals::Varied,
+         "basic",
+         "hard",
+         "varied"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        app::CommandLine line = Matches(2, 1, 2);
+        line.step = 0.1;
+        line.bot = c.bot;
+        line.difficulty = c.difficulty;
+        line.deals = c.deals;
+        if (c.stored)
+            std::ofstream(*line.dataDir / "settings.json") << c.stored;
+        const BatchRun run = RunBatch(line);
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        EXPECT_EQ(run.summary.at("bot"), c.expectBot);
+        EXPECT_EQ(run.summary.at("difficulty"), c.expectDifficulty);
+        EXPECT_EQ(run.summary.at("deals"), c.expectDeals);
+        EXPECT_FALSE(run.summary.contains("details"));
+    }
+}
+
+// --details: how each match ended and how long it was add up to the matches, and the same
+// whatever the number of workers.
+TEST(MatchBatch, TheDetailsAddUpToTheMatchesWhateverTheWorkers) {
+    app::CommandLine line = Matches(4, 1, 1);
+    line.step = 0.1;
+    line.details = true;
+    line.bot = app::BotKind::Expert;
+    line.deals = MatchOptions::Deals::Varied;
+    const BatchRun alone = RunBatch(line);
+    ASSERT_EQ(alone.exitCode, 0) << alone.err;
+    line.jobs = 4;
+    const BatchRun spread = RunBatch(line);
+    ASSERT_EQ(spread.exitCode, 0) << spread.err;
+    EXPECT_EQ(spread.summary, alone.summary);
+
+    const nlohmann::json& details = alone.summary.at("details");
+    const auto sum = [](const nlohmann::json& counts) {
+        int total = 0;
+        for (const auto& [way, count] : counts.items())
+            total += count.get<int>();
+        return total;
+    };
+    EXPECT_EQ(sum(details.at("lost").at("player")), alone.summary.at("enemy_wins").get<int>());
+    EXPECT_EQ(sum(details.at("lost").at("enemy")), alone.summary.at("player_wins").get<int>());
+    int matches = 0, rounds = 0;
+    const auto& byRounds = details.at("matches_by_rounds");
+    for (std::size_t i = 0; i < byRounds.size(); ++i) {
+        matches += byRounds[i].get<int>();
+        rounds += static_cast<int>(i + 1) * byRounds[i].get<int>();
+    }
+    EXPECT_EQ(matches, 4);
+    EXPECT_EQ(rounds, alone.summary.at("rounds").get<int>());
+    for (const auto& [kind, used] : details.at("player_used").items()) {
+        EXPECT_LE(used.at("wins").get<int>(), used.at("matches").get<int>()) << kind;
+        EXPECT_LE(used.at("matches").get<int>(),
+                  details.at("items").at(kind).at("player").get<int>())
+            << kind;
+    }
 }
 
 }  // namespace

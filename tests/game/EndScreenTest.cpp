@@ -47,7 +47,8 @@ TEST_F(EndScreen, APlayersLossSaysWhoWonHowAndTheFigures) {
 
     EXPECT_EQ(Shown("Result"), "你输了");
     EXPECT_EQ(Shown("Ending"), "你吃下了一颗致命的糖果：\n薄荷糖");
-    EXPECT_EQ(Shown("Figures"), "回合数：1\n吞下的糖果：你 1，对手 0\n使用的道具：你 1，对手 0");
+    EXPECT_EQ(Shown("Figures"),
+              "回合数：1\n吞下的糖果：你 1，对手 0\n使用的道具：你 1，对手 0\n难度：普通");
     EXPECT_EQ(Shown("Title"), "游戏结束") << "the screen's own title stays";
     EXPECT_TRUE(sounds.Heard("Loss"));
     EXPECT_FALSE(sounds.Heard("Win"));
@@ -57,7 +58,7 @@ TEST_F(EndScreen, APlayersLossSaysWhoWonHowAndTheFigures) {
     EXPECT_EQ(Shown("Result"), "You lost");
     EXPECT_EQ(Shown("Figures"),
               "Rounds played: 1\nCandies swallowed: you 1, the opponent 0\n"
-              "Items used: you 1, the opponent 0");
+              "Items used: you 1, the opponent 0\nLevel: Normal");
     EXPECT_EQ(Problems(), "");
 }
 
@@ -71,7 +72,8 @@ TEST_F(EndScreen, APlayersWinSaysWhoWonHowAndTheFigures) {
 
     EXPECT_EQ(Shown("Result"), "你赢了");
     EXPECT_EQ(Shown("Ending"), "对手吃下了一颗致命的糖果：\n草莓软糖");
-    EXPECT_EQ(Shown("Figures"), "回合数：1\n吞下的糖果：你 1，对手 1\n使用的道具：你 0，对手 0");
+    EXPECT_EQ(Shown("Figures"),
+              "回合数：1\n吞下的糖果：你 1，对手 1\n使用的道具：你 0，对手 0\n难度：普通");
     EXPECT_TRUE(sounds.Heard("Win"));
     EXPECT_FALSE(sounds.Heard("Loss"));
     EXPECT_EQ(MatchRecord::MatchesFinished(), 1);

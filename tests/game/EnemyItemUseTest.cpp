@@ -59,18 +59,6 @@ class Table : public opponenttest::OpponentTable {
   public:
     using OpponentTable::OpponentTable;
 
-    // Items held, as if taken in earlier offers, in this order.
-    std::vector<Ref<Item>> Give(const Ref<Unit>& unit, const Names& kinds) {
-        std::vector<Ref<Item>> given;
-        for (const std::string& kind : kinds) {
-            const Ref<Item> item = engine::Instantiate(engine::TemplateRef<Item>{"Item_" + kind});
-            item->SetUpUnit(unit);
-            unit->ChosenItems().push_back(item);
-            unit->AssignToEmptyInventory(item);
-            given.push_back(item);
-        }
-        return given;
-    }
     static bool Holds(const Ref<Unit>& unit, const Ref<Item>& item) {
         const auto& held = unit->ChosenItems();
         return std::find(held.begin(), held.end(), item) != held.end();

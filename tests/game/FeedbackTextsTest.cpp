@@ -133,9 +133,18 @@ TEST(EndingText, EachWayAMatchEndsReadsInBothLanguages) {
     figures.rounds = 12;
     figures.swallowed = {7, 6};
     figures.itemsUsed = {3, 0};
-    EXPECT_EQ(language.Translate(FeedbackTexts::Figures(figures)),
-              "Rounds played: 12\nCandies swallowed: you 7, the opponent 6\n"
-              "Items used: you 3, the opponent 0");
+    const struct {
+        MatchOptions::Difficulty difficulty;
+        const char* english;
+    } levels[] = {{MatchOptions::Difficulty::Easy, "Level: Easy"},
+                  {MatchOptions::Difficulty::Normal, "Level: Normal"},
+                  {MatchOptions::Difficulty::Hard, "Level: Hard"}};
+    for (const auto& level : levels) {
+        EXPECT_EQ(language.Translate(FeedbackTexts::Figures(figures, level.difficulty)),
+                  std::string("Rounds played: 12\nCandies swallowed: you 7, the opponent 6\n"
+                              "Items used: you 3, the opponent 0\n") +
+                      level.english);
+    }
     EXPECT_EQ(runtime.log().CountContaining(engine::LogLevel::Warning, ""), 0u);
 }
 

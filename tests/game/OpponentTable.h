@@ -3,7 +3,9 @@
 // animations call the use hook when the game's own do) and no pills yet. Pills are named by
 // kind and flag: "P2" a safe pill of the kind with influence +2, "M1k" a killer of the kind
 // with -1, "P1h" a health pill of the kind with +1 (kinds P2 P1 Z0 M1 M2 M3 M5 M12). The
-// enemy's meter starts full at 5.
+// enemy's meter starts full at 5. The scenes "LevelTable" and "LevelTableLow" are the same
+// table with the enemy's health at 4 and at 2, and the kinds S2 (a box of 4, one killer, +2)
+// and Q1 (a box of 4, one killer, -1) besides; the opponent plays at the stored level.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -15,6 +17,7 @@
 #include "engine/Engine.h"
 #include "game/GameTypes.h"
 #include "game/Scripts/EnemyAI.h"
+#include "game/Scripts/Item.h"
 #include "game/Scripts/Pill.h"
 #include "game/Scripts/PillManager.h"
 #include "game/Scripts/RoundManager.h"
@@ -35,9 +38,12 @@ inline engine::RuntimeOptions Options(std::uint32_t seed) {
 
 class OpponentTable {
   public:
-    explicit OpponentTable(std::uint32_t seed = 1) : runtime(Options(seed)) {
+    explicit OpponentTable(std::uint32_t seed = 1, const char* scene = "Table",
+                           const char* difficulty = "normal")
+        : runtime(Options(seed)) {
+        runtime.settings().SetString("difficulty", difficulty);
         game::RegisterGameTypes(runtime);
-        EXPECT_TRUE(runtime.Boot("Table"));
+        EXPECT_TRUE(runtime.Boot(scene));
         runtime.Step();
         opponent = EnemyAI::Instance();
         enemy = opponent->AssignedUnit();
@@ -75,6 +81,20 @@ class OpponentTable {
         for (const std::size_t i : indices)
             picked.push_back(pills[i]);
         return picked;
+    }
+    // Items held, as if taken in earlier offers, in this order ("DrugTest", "Hammer", "Skip",
+    // "Vaccine", "CopyCat").
+    std::vector<engine::Ref<Item>> Give(const engine::Ref<Unit>& unit,
+                                        const std::vector<std::string>& kinds) {
+        std::vector<engine::Ref<Item>> given;
+        for (const std::string& kind : kinds) {
+            const auto item = engine::Instantiate(engine::TemplateRef<Item>{"Item_" + kind});
+            item->SetUpUnit(unit);
+            unit->ChosenItems().push_back(item);
+            unit->AssignToEmptyInventory(item);
+            given.push_back(item);
+        }
+        return given;
     }
     // The enemy's meter, moved by a tolerance change of the right size.
     void SetTolerance(std::int32_t tolerance) {

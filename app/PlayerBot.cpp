@@ -9,6 +9,7 @@
 #include "app/BotItemPolicy.h"
 #include "app/ExpertChoices.h"
 #include "app/ShellControls.h"
+#include "app/VisiblePoints.h"
 #include "engine/Engine.h"
 #include "engine/camera/Camera.h"
 #include "engine/camera/CameraBrain.h"
@@ -33,6 +34,8 @@ constexpr float kReadTheResult = 3.0f;  // on the end screen, before pressing on
 constexpr float kRestingSpeed = 0.05f;  // pills slower than this have come to rest
 // A target another one keeps covering: after this many misses the bot looks elsewhere.
 constexpr int kMissesPerTarget = 3;
+// Pixels within which two aims at one target count as the same point.
+constexpr float kSamePoint = 2.0f;
 
 bool OnScreen(const engine::Camera& camera, glm::vec3 screen) {
     return screen.z > 0.0f && screen.x >= 0.0f && screen.y >= 0.0f &&
@@ -173,8 +176,10 @@ bool PlayerBot::ChooseAction(Action& action) {
     const auto pills = world.FindObjectOfType<PillManager>();
     if (!rounds || !pills)
         return false;
-    if (rounds->CurrentState() != RoundStates::PlayersTurn)
+    if (rounds->CurrentState() != RoundStates::PlayersTurn) {
         misses_.clear();  // a new turn, a new table
+        missedPoints_.clear();
+    }
     if (const auto brain = world.FindObjectOfType<engine::CameraBrain>();
         brain && brain->IsBlending())
         return false;
@@ -428,9 +433,12 @@ void PlayerBot::ReportEffect() {
             break;
     }
     misses_.clear();
+    missedPoints_.clear();
 }
 
 void PlayerBot::Missed() {
+    if (aimed_)
+        missedPoints_.emplace_back(action_.target, *aimed_);
     for (auto& [object, count] : misses_) {
         if (object == action_.target) {
             if (++count == kMissesPerTarget)
@@ -521,24 +529,43 @@ void PlayerBot::AfterLateUpdate() {
     const auto camera = engine::Camera::main();
     if (!camera)
         return;
-    const glm::vec3 screen = camera->WorldToScreenPoint(action.worldPoint);
     action_ = action;
-    if (!OnScreen(*camera, screen)) {
+    aimed_.reset();
+    std::optional<glm::vec2> aim;
+    if (action_.intent != Intent::Other && action_.target) {
+        aim = AimAt(*camera, *input);
+    } else {
+        const glm::vec3 screen = camera->WorldToScreenPoint(action.worldPoint);
+        if (OnScreen(*camera, screen))
+            aim = glm::vec2(screen);
+    }
+    if (!aim) {
         if (action_.intent != Intent::Other) {
             Missed();
             cooldown_ = kPause;
         }
         return;
     }
-    // After a miss, a little off the middle: the part of a pill that another one hides.
-    constexpr float kNudge = 8.0f;  // pixels, well inside a pill's outline
-    static constexpr glm::vec2 kNudges[] = {
-        {0, 0}, {0, kNudge}, {kNudge, 0}, {-kNudge, 0}, {0, -kNudge}};
-    const glm::vec2 nudge =
-        kNudges[static_cast<std::size_t>(MissesOf(action_.target)) % std::size(kNudges)];
+    aimed_ = aim;
     // The move lands next frame; the press a frame later, over whatever the pointer entered.
-    input->MovePointer(glm::vec2(screen) + nudge);
+    input->MovePointer(*aim);
     step_ = Step::Press;
+}
+
+std::optional<glm::vec2> PlayerBot::AimAt(const engine::Camera& camera,
+                                          const engine::InputService& input) const {
+    // What shows of the target, the middle first; a point that missed once is not tried again
+    // in this turn (the part of a candy that an item or another candy hides).
+    for (const glm::vec2 point : VisiblePointsOf(*action_.target, camera, input)) {
+        const bool missedThere =
+            std::any_of(missedPoints_.begin(), missedPoints_.end(), [&](const auto& missed) {
+                return missed.first == action_.target &&
+                       glm::length(missed.second - point) < kSamePoint;
+            });
+        if (!missedThere)
+            return point;
+    }
+    return std::nullopt;
 }
 
 }  // namespace app

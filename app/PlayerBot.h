@@ -1,12 +1,14 @@
 #pragma once
 // The player bot of --autoplay: plays the player's side of a match through the same pointer
 // events a person makes. It waits for its turn, for the camera to settle and for the pills to
-// come to rest, then moves the pointer to the projected centre of a box, a pill or an item,
-// presses and releases. Outside a match it presses the title's start control and, once it has
-// read the result for a few seconds, the end screen's back control. In its turn it first uses
-// the items its policy asks for (a held item, then, for the two-step kinds, the pill or item it
-// is aimed at), then takes a pill: one it knows to be safe, else one of a kind whose killer is
-// gone, else one not known to kill. In an item offer it takes any of the offered items.
+// come to rest, then moves the pointer over a box or an offered item (its projected centre), or
+// over a point of a pill or an item in the turn that it can see (the middle of what shows), and
+// presses and releases; a point that missed is not tried again in that turn. Outside a match it
+// presses the title's start control and, once it has read the result for a few seconds, the end
+// screen's back control. In its turn it first uses the items its policy asks for (a held item,
+// then, for the two-step kinds, the pill or item it is aimed at), then takes a pill: one it knows
+// to be safe, else one of a kind whose killer is gone, else one not known to kill. In an item offer
+// it takes any of the offered items.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -20,6 +22,11 @@
 #include "app/CommandLine.h"
 #include "engine/Random.h"
 #include "engine/Runtime.h"
+
+namespace engine {
+class Camera;
+class InputService;
+}  // namespace engine
 
 class Item;
 class Pill;
@@ -64,6 +71,10 @@ class PlayerBot final : public engine::Service {
     bool ChooseTurnAction(Action& action, PillManager& pills, UnitManager& units);
     bool AimHeldItem(Action& action, Unit& player, Unit& enemy,
                      const std::vector<engine::Ref<Pill>>& onTable);
+    // A point of the target in sight that has not missed yet in this turn; none when every
+    // point that shows has.
+    std::optional<glm::vec2> AimAt(const engine::Camera& camera,
+                                   const engine::InputService& input) const;
     bool TookEffect() const;
     void ReportEffect();
     // A press that did nothing: after a few on one target the bot tries others.
@@ -85,6 +96,9 @@ class PlayerBot final : public engine::Service {
     Action action_;
     // Targets of this turn that did not answer, with their misses.
     std::vector<std::pair<engine::Ref<engine::GameObject>, int>> misses_;
+    // The points of this turn's targets at which a press missed, and the point aimed at now.
+    std::vector<std::pair<engine::Ref<engine::GameObject>, glm::vec2>> missedPoints_;
+    std::optional<glm::vec2> aimed_;
     std::vector<std::pair<engine::Ref<Pill>, std::string>> lastPills_;  // with their kind's name
     bool lastWasPlayersTurn_ = false;
     bool wasOnEndScreen_ = false;

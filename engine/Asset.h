@@ -23,6 +23,8 @@ class Asset : public Object {
     const std::string& name() const { return name_; }
     // Its path in the store, without the extension ("Items/Hammer").
     const std::string& path() const { return path_; }
+    // The file it was read from; empty for one made in memory.
+    const std::string& file() const { return file_; }
     std::string Describe() const override { return "asset '" + path_ + "'"; }
 
     // Reads the authored fields of a data asset.
@@ -39,6 +41,7 @@ class Asset : public Object {
     friend class ResourceStore;
     std::string name_;
     std::string path_;
+    std::string file_;
 };
 
 template <class T>

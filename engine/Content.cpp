@@ -182,8 +182,8 @@ class FileBuilder final : public FieldContext {
         ContentError fault(pointer, message);
         for (const Scope* s = currentScope_; s && s->outer; s = s->outer)
             fault = InPlacedCopy(*s, fault);
-        Log::Error(file_ + ": " + (fault.pointer().empty() ? "/" : fault.pointer()) + ": " +
-                   fault.what() + "; the field is left empty");
+        loader_.ReportOnce(file_ + ": " + (fault.pointer().empty() ? "/" : fault.pointer()) + ": " +
+                           fault.what() + "; the field is left empty");
     }
 
   private:
@@ -326,19 +326,27 @@ class FileBuilder final : public FieldContext {
         }
     }
 
-    // The objects of the model an entry names.
+    // The objects of the model an entry names. A model that cannot be read costs only its
+    // objects: the entry is built without them (no mesh), after one error line.
     const nlohmann::json& ModelObjects(const nlohmann::json& value, const std::string& pointer) {
+        static const nlohmann::json kNoObjects = nlohmann::json::array();
         if (!value.is_string())
             throw ContentError(pointer, "expected a model's asset path");
         const auto path = value.get<std::string>();
         auto asset = LoadAsset(path, pointer);
+        if (!asset)
+            return kNoObjects;  // told by LoadAsset
         const auto* model = dynamic_cast<const ObjectTreeAsset*>(asset.get());
-        if (!model)
-            throw ContentError(pointer, "asset '" + path + "' is not a model");
+        if (!model) {
+            ReportFault(pointer, "asset '" + path + "' is not a model");
+            return kNoObjects;
+        }
         models_.push_back(asset);  // keeps the objects alive while the file builds
         const nlohmann::json& objects = model->objects();
-        if (!objects.is_array())
-            throw ContentError(pointer, "model '" + path + "' holds no objects");
+        if (!objects.is_array()) {
+            ReportFault(pointer, "model '" + path + "' holds no objects");
+            return kNoObjects;
+        }
         return objects;
     }
 
@@ -562,6 +570,12 @@ ContentLoader::ContentLoader(std::filesystem::path contentDir, const ComponentRe
       components_(components),
       resources_(resources) {}
 
+void ContentLoader::ReportOnce(const std::string& line) {
+    // A template is built again for every copy: its faults are told the first time only.
+    if (reported_.insert(line).second)
+        Log::Error(line);
+}
+
 std::filesystem::path ContentLoader::ContentFile(const char* folder, std::string_view name) const {
     const std::string file = std::string(name) + ".json";
     auto own = contentDir_ / folder / file;
@@ -656,7 +670,7 @@ std::optional<ContentLoader::Built> ContentLoader::BuildTemplate(std::string_vie
     std::string error;
     const nlohmann::json* document = LoadTemplateJson(name, error);
     if (!document) {
-        Log::Error(error.find(':') != std::string::npos && error.rfind("dangling", 0) != 0
+        ReportOnce(error.find(':') != std::string::npos && error.rfind("dangling", 0) != 0
                        ? error
                        : TemplatePath(name).string() + ": " + error);
         return std::nullopt;
@@ -706,12 +720,12 @@ std::optional<ContentLoader::Built> ContentLoader::Build(const nlohmann::json& d
         }
     } catch (const ContentError& e) {
         // Nothing of a bad file reaches the scene: the half-built objects go with the builder.
-        Log::Error(refusal + file.string() + ": " + (e.pointer().empty() ? "/" : e.pointer()) +
+        ReportOnce(refusal + file.string() + ": " + (e.pointer().empty() ? "/" : e.pointer()) +
                    ": " + e.what());
         return std::nullopt;
     } catch (const std::exception& e) {
         // Whatever else reading the file ran into is still the file's fault.
-        Log::Error(file.string() + ": cannot be built (" + e.what() + ")");
+        ReportOnce(file.string() + ": cannot be built (" + e.what() + ")");
         return std::nullopt;
     }
     return std::move(builder.built);

@@ -23,6 +23,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -332,6 +333,8 @@ class ContentLoader {
                                const std::string& refusal);
 
     friend class FileBuilder;
+    // Writes the error line unless this run has written it already.
+    void ReportOnce(const std::string& line);
     // The file in contentDir's folder, else in the first shared folder that has it; the one in
     // contentDir (missing) when none has it.
     std::filesystem::path ContentFile(const char* folder, std::string_view name) const;
@@ -343,6 +346,7 @@ class ContentLoader {
     ResourceStore& resources_;
     ContentCache* cache_ = nullptr;
     std::map<std::string, std::shared_ptr<const nlohmann::json>, std::less<>> templateCache_;
+    std::set<std::string, std::less<>> reported_;  // the error lines written so far
 };
 
 }  // namespace engine

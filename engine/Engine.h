@@ -81,6 +81,10 @@ struct SceneManager {
     static void LoadScene(std::string name) {
         Runtime::Current().RequestSceneLoad(std::move(name));
     }
+    // The first of the fallbacks that loads, should the scene not.
+    static void LoadScene(std::string name, std::vector<std::string> fallbacks) {
+        Runtime::Current().RequestSceneLoad(std::move(name), std::move(fallbacks));
+    }
     static const std::string& GetActiveSceneName() { return Runtime::Current().activeSceneName(); }
 };
 

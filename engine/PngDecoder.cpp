@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <limits>
+#include <string>
 
 namespace {
 
@@ -49,6 +50,23 @@ bool DecodePng(std::string_view bytes, Texture& picture, std::string& fault) {
     if (bytes.substr(0, kSignature.size()) != kSignature) {
         fault = "not a PNG picture";
         return false;
+    }
+    // The size is read here first: the decoder refuses a side over 2^24 without saying why.
+    if (bytes.size() >= 24 && bytes.substr(12, 4) == "IHDR") {
+        const auto big32 = [&](std::size_t at) {
+            std::uint32_t value = 0;
+            for (std::size_t i = 0; i < 4; ++i)
+                value = value << 8 | static_cast<unsigned char>(bytes[at + i]);
+            return value;
+        };
+        const std::uint32_t statedWidth = big32(16), statedHeight = big32(20);
+        constexpr auto kSide = static_cast<std::uint32_t>(kMaxPictureSide);
+        if (statedWidth > kSide || statedHeight > kSide) {
+            fault = "picture of " + std::to_string(statedWidth) + "x" +
+                    std::to_string(statedHeight) + " is larger than " +
+                    std::to_string(kMaxPictureSide) + "x" + std::to_string(kMaxPictureSide);
+            return false;
+        }
     }
     const auto* data = reinterpret_cast<const stbi_uc*>(bytes.data());
     const int length = static_cast<int>(bytes.size());

@@ -119,6 +119,11 @@ ResourceStore::ResourceStore(std::filesystem::path root, const AssetRegistry& re
                              std::vector<std::filesystem::path> sharedRoots)
     : root_(std::move(root)), sharedRoots_(std::move(sharedRoots)), registry_(registry) {}
 
+void ResourceStore::Failed(const std::filesystem::path& file, const std::string& fault) {
+    failed_.insert(file);
+    Log::Error(file.string() + ": " + fault);
+}
+
 std::filesystem::path ResourceStore::FileFor(std::string_view path,
                                              std::initializer_list<const char*> extensions) const {
     if (!IsSafeStorePath(path))
@@ -144,7 +149,7 @@ std::shared_ptr<TextAsset> ResourceStore::LoadText(std::string_view path) {
     if (const auto it = textCache_.find(path); it != textCache_.end())
         return it->second;
     const auto file = FileFor(path, {".txt", ".json", ".csv", ".bytes"});
-    if (file.empty())
+    if (file.empty() || failed_.count(file))
         return nullptr;
     auto asset = std::make_shared<TextAsset>();
     const auto kept =
@@ -152,7 +157,7 @@ std::shared_ptr<TextAsset> ResourceStore::LoadText(std::string_view path) {
     if (kept) {
         asset->text = kept->text;
     } else if (!ReadFile(file, asset->text)) {
-        Log::Error(file.string() + ": cannot be read");
+        Failed(file, "cannot be read");
         return nullptr;
     } else if (cache_) {
         auto keep = std::make_shared<TextAsset>();
@@ -161,6 +166,7 @@ std::shared_ptr<TextAsset> ResourceStore::LoadText(std::string_view path) {
     }
     asset->name_ = file.stem().string();
     asset->path_ = std::string(path);
+    asset->file_ = file.string();
     asset->OnLoaded();
     textCache_.emplace(std::string(path), asset);
     return asset;
@@ -170,7 +176,7 @@ std::shared_ptr<Texture> ResourceStore::LoadPicture(std::string_view path) {
     if (const auto it = pictureCache_.find(path); it != pictureCache_.end())
         return it->second;
     const auto file = FileFor(path, {".png"});
-    if (file.empty())
+    if (file.empty() || failed_.count(file))
         return nullptr;
     auto asset = std::make_shared<Texture>();
     const auto kept =
@@ -184,11 +190,11 @@ std::shared_ptr<Texture> ResourceStore::LoadPicture(std::string_view path) {
         std::string bytes;
         std::string fault;
         if (!ReadFileUpTo(file, kMaxPictureFileBytes, bytes, fault)) {
-            Log::Error(file.string() + ": " + fault);
+            Failed(file, fault);
             return nullptr;
         }
         if (!DecodePng(bytes, *asset, fault)) {
-            Log::Error(file.string() + ": " + fault);
+            Failed(file, fault);
             return nullptr;
         }
         if (cache_) {
@@ -201,6 +207,7 @@ std::shared_ptr<Texture> ResourceStore::LoadPicture(std::string_view path) {
     }
     asset->name_ = file.stem().string();
     asset->path_ = std::string(path);
+    asset->file_ = file.string();
     asset->OnLoaded();
     pictureCache_.emplace(std::string(path), asset);
     return asset;
@@ -221,6 +228,8 @@ std::shared_ptr<Asset> ResourceStore::LoadTaughtFile(std::string_view path) {
         const auto file = FileFor(path, {extension.c_str()});
         if (file.empty())
             continue;
+        if (failed_.count(file))
+            return nullptr;
         std::string error;
         std::shared_ptr<Asset> asset;
         try {
@@ -230,11 +239,12 @@ std::shared_ptr<Asset> ResourceStore::LoadTaughtFile(std::string_view path) {
             error = e.what();
         }
         if (!asset) {
-            Log::Error(file.string() + ": " + (error.empty() ? "cannot be read" : error));
+            Failed(file, error.empty() ? "cannot be read" : error);
             return nullptr;
         }
         asset->name_ = file.stem().string();
         asset->path_ = std::string(path);
+        asset->file_ = file.string();
         asset->OnLoaded();
         dataCache_.emplace(std::string(path), asset);
         return asset;
@@ -258,6 +268,8 @@ std::shared_ptr<Asset> ResourceStore::LoadDataAsset(const std::string& path,
                                                     const std::filesystem::path& file) {
     if (const auto it = dataCache_.find(path); it != dataCache_.end())
         return it->second;
+    if (failed_.count(file))
+        return nullptr;
     if (loading_.count(path)) {
         Log::Error(file.string() + ": refers to itself through other assets");
         return nullptr;
@@ -273,20 +285,22 @@ std::shared_ptr<Asset> ResourceStore::LoadDataAsset(const std::string& path,
         std::string fault;
         const auto document = cache_->Json(file, fault);
         if (!document) {
-            Log::Error(file.string() + ": " + fault);
+            Failed(file, fault);
             return nullptr;
         }
         asset = ReadDataAsset(*document, path, file);
     } else {
         std::string text;
         if (!ReadFile(file, text)) {
-            Log::Error(file.string() + ": cannot be read");
+            Failed(file, "cannot be read");
             return nullptr;
         }
         asset = ReadDataAssetText(text, path, file);
     }
     if (asset)
         dataCache_.emplace(path, asset);
+    else
+        failed_.insert(file);  // told by ReadDataAssetText
     return asset;
 }
 
@@ -318,6 +332,7 @@ std::shared_ptr<Asset> ResourceStore::ReadDataAsset(const nlohmann::json& docume
             throw ContentError("/class", "unknown class '" + className->get<std::string>() + "'");
         asset->name_ = file.stem().string();
         asset->path_ = path;
+        asset->file_ = file.string();
         AssetFieldContext context(*this, hasTemplate_, file.string());
         Fields fields(document, "", context);
         asset->Read(fields);

@@ -2,7 +2,7 @@
 // The resource store over content/Resources: texts (.txt, .json, .csv, .bytes), pictures (.png)
 // and data assets (.asset: JSON with a "class"), by path without the extension, and the files
 // a service has taught it to read (models, .glb). Loaded assets are cached; a missing or bad
-// resource is none.
+// resource is none, and a file that failed is told once and not read again in the run.
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -76,6 +76,11 @@ class ResourceStore {
                                              const std::filesystem::path& file);
 
     const std::filesystem::path& root() const { return root_; }
+    // The file of a store path given with its extension ("Sounds/Hit.wav"), in the store's own
+    // root or else a shared one; empty when there is none or the path leaves the store.
+    std::filesystem::path FindFile(std::string_view pathWithExtension) const {
+        return FileFor(pathWithExtension, {""});
+    }
 
     // Files read through a cache shared with other runtimes (none: read as they are needed).
     // A taught reader may keep what it decodes there too.
@@ -93,6 +98,9 @@ class ResourceStore {
     std::filesystem::path FileFor(std::string_view path,
                                   std::initializer_list<const char*> extensions) const;
 
+    // Remembers the file as failed for the rest of the run and writes its one error line.
+    void Failed(const std::filesystem::path& file, const std::string& fault);
+
     // The store's own root, then the shared ones, in the order they are searched.
     std::vector<std::filesystem::path> Roots() const;
 
@@ -103,7 +111,8 @@ class ResourceStore {
     std::map<std::string, std::shared_ptr<Asset>, std::less<>> dataCache_;
     std::map<std::string, std::shared_ptr<TextAsset>, std::less<>> textCache_;
     std::map<std::string, std::shared_ptr<Texture>, std::less<>> pictureCache_;
-    std::set<std::string> loading_;  // data assets being read, to refuse a cycle
+    std::set<std::string> loading_;           // data assets being read, to refuse a cycle
+    std::set<std::filesystem::path> failed_;  // files that could not be read or made sense of
     ContentCache* cache_ = nullptr;
     std::vector<std::pair<std::string, FileReader>> readers_;
 };

@@ -70,12 +70,28 @@ bool Runtime::Boot(std::string_view firstScene) {
         Guarded("application start hook", hook);
     // A scene a start hook asks for replaces the first one before its first frame, so the
     // first scene's Start and Update never run against a world that is already leaving.
-    if (pendingScene_) {
-        const std::string name = std::move(*pendingScene_);
-        pendingScene_.reset();
-        LoadSceneNow(name);
-    }
+    if (pendingScene_)
+        LoadPendingScene();
     return true;
+}
+
+void Runtime::LoadPendingScene() {
+    const std::string name = std::move(*pendingScene_);
+    const std::vector<std::string> fallbacks = std::move(pendingFallbacks_);
+    pendingScene_.reset();
+    pendingFallbacks_.clear();
+    const bool toldBefore = unbuildableScenes_.count(name) > 0;
+    if (LoadSceneNow(name))
+        return;
+    for (const std::string& fallback : fallbacks) {
+        if (fallback == activeSceneName() || unbuildableScenes_.count(fallback))
+            continue;
+        if (!toldBefore)
+            Log::Error("scene '" + name + "' could not be loaded; going to '" + fallback +
+                       "' instead");
+        if (LoadSceneNow(fallback))
+            return;
+    }
 }
 
 bool Runtime::LoadSceneNow(const std::string& name) {
@@ -135,8 +151,8 @@ void Runtime::RunFixedSteps() {
     while (fixedAccumulator_ + kTimeTolerance >= step) {
         fixedAccumulator_ -= step;
         world_.RunFixedUpdate();
-        for (auto& service : services_)
-            service->FixedStep(step);
+        for (std::size_t i = 0; i < services_.size(); ++i)
+            services_[i]->FixedStep(step);
     }
 }
 
@@ -145,21 +161,19 @@ void Runtime::Step(float unscaledDelta) {
     world_.RunStarts();
     RunFixedSteps();
     DeliverHostMessages();
-    for (auto& service : services_)
-        service->BeforeUpdate();
+    // By index: a service may be added while they run (a pointer press that starts a turn).
+    for (std::size_t i = 0; i < services_.size(); ++i)
+        services_[i]->BeforeUpdate();
     world_.RunUpdate();
     scheduler_.Step();
     world_.RunLateUpdate();
-    for (auto& service : services_)
-        service->AfterLateUpdate();
+    for (std::size_t i = 0; i < services_.size(); ++i)
+        services_[i]->AfterLateUpdate();
     world_.EndOfFrame();
-    for (auto& service : services_)
-        service->EndOfFrame();
-    if (pendingScene_) {
-        const std::string name = std::move(*pendingScene_);
-        pendingScene_.reset();
-        LoadSceneNow(name);
-    }
+    for (std::size_t i = 0; i < services_.size(); ++i)
+        services_[i]->EndOfFrame();
+    if (pendingScene_)
+        LoadPendingScene();
 }
 
 void Runtime::DeliverHostMessages() {

@@ -111,8 +111,13 @@ class Runtime {
     // Loads the first scene at once and runs the application-start hooks; false if it failed.
     bool Boot(std::string_view firstScene);
     // Loads a scene at the end of this frame (the last request of a frame wins). A scene that
-    // cannot be built is told once and never built again in this run: the game stays where it is.
-    void RequestSceneLoad(std::string name) { pendingScene_ = std::move(name); }
+    // cannot be built is told once and never built again in this run: the game stays where it
+    // is, or, when fallbacks are given, goes to the first of them that loads, after an error
+    // line naming the scene that did not.
+    void RequestSceneLoad(std::string name, std::vector<std::string> fallbacks = {}) {
+        pendingScene_ = std::move(name);
+        pendingFallbacks_ = std::move(fallbacks);
+    }
     const std::string& activeSceneName() const { return world_.activeSceneName(); }
 
     // Objects from templates; a bad or missing template gives none (after an error line).
@@ -143,6 +148,8 @@ class Runtime {
 
   private:
     bool LoadSceneNow(const std::string& name);
+    // The pending request, with its fallbacks.
+    void LoadPendingScene();
     void RunFixedSteps();
     void DeliverHostMessages();
 
@@ -167,6 +174,7 @@ class Runtime {
     mutable std::vector<FoundService> foundServices_;  // by class slot
     std::vector<std::function<void()>> startHooks_;
     std::optional<std::string> pendingScene_;
+    std::vector<std::string> pendingFallbacks_;
     std::set<std::string, std::less<>> unbuildableScenes_;
     std::shared_ptr<HostActivity> host_;
     std::vector<HostMessage> hostMessages_;

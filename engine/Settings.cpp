@@ -1,6 +1,7 @@
 #include "engine/Settings.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #ifdef __EMSCRIPTEN__
@@ -34,18 +35,27 @@ constexpr std::size_t kLargestFile = 16 * 1024 * 1024;
 
 enum class ReadOutcome { Missing, Read, Failed };
 
-ReadOutcome ReadWholeFile(const fs::path& file, std::string& bytes, int& err) {
-    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+// `why` says what failed.
+ReadOutcome ReadWholeFile(const fs::path& file, std::string& bytes, std::string& why) {
+    // Without blocking: a FIFO (or a device) at the path would wait for a writer for ever.
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0) {
-        err = errno;
+        const int err = errno;
+        why = OsError(err);
         // ENOTDIR: some folder on the way is a file, so there is nothing to load; saving will
         // report the problem.
         return err == ENOENT || err == ENOTDIR ? ReadOutcome::Missing : ReadOutcome::Failed;
     }
+    struct stat status {};
+    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+        why = S_ISDIR(status.st_mode) ? OsError(EISDIR) : "it is not a regular file";
+        ::close(fd);
+        return ReadOutcome::Failed;
+    }
     char buffer[8192];
     for (;;) {
         if (bytes.size() > kLargestFile) {
-            err = EFBIG;
+            why = OsError(EFBIG);
             ::close(fd);
             return ReadOutcome::Failed;
         }
@@ -55,7 +65,7 @@ ReadOutcome ReadWholeFile(const fs::path& file, std::string& bytes, int& err) {
         } else if (n == 0) {
             break;
         } else if (errno != EINTR) {
-            err = errno;
+            why = OsError(errno);
             ::close(fd);
             return ReadOutcome::Failed;
         }
@@ -78,18 +88,23 @@ int WriteAll(int fd, std::string_view text) {
     return 0;
 }
 
-// Writes a sibling .tmp, syncs it and renames it over the file, so a crash at any point leaves
-// either the old file or the new one. Returns an empty string, or what failed and why.
+// Writes a sibling temporary file of its own, syncs it and renames it over the file, so a crash
+// at any point leaves either the old file or the new one, and two processes saving at once never
+// write into each other's copy. Returns an empty string, or what failed and why.
 std::string WriteAtomically(const fs::path& folder, const fs::path& file, std::string_view text) {
     std::error_code ec;
     fs::create_directories(folder, ec);
     if (ec)
         return "cannot create folder " + folder.string() + ": " + ec.message();
 
-    const fs::path tmp = WithSuffix(file, ".tmp");
-    const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    std::string name = WithSuffix(file, ".tmp.XXXXXX").string();
+    const int fd = ::mkstemp(name.data());
     if (fd < 0)
-        return "cannot create " + tmp.string() + ": " + OsError(errno);
+        return "cannot create " + name + ": " + OsError(errno);
+    ::fcntl(fd, F_SETFD, FD_CLOEXEC);
+    const fs::path tmp = name;
+    // mkstemp makes it private; the settings file is as readable as any other.
+    ::fchmod(fd, 0644);
 
     std::string step = "cannot write " + tmp.string();
     int err = WriteAll(fd, text);
@@ -246,15 +261,15 @@ void SettingsStore::Met(SettingsProblem problem) {
 
 void SettingsStore::Load() {
     std::string bytes;
-    int err = 0;
-    switch (ReadWholeFile(file_, bytes, err)) {
+    std::string why;
+    switch (ReadWholeFile(file_, bytes, why)) {
         case ReadOutcome::Missing:
             return;
         case ReadOutcome::Failed:
             // Not the file's fault: it stays as it is, and nothing overwrites it.
             writesFile_ = false;
             Met(SettingsProblem::NotRead);
-            Log::Error("Settings file " + file_.string() + " cannot be read (" + OsError(err) +
+            Log::Error("Settings file " + file_.string() + " cannot be read (" + why +
                        "); it is left as it is and this session's settings stay in memory");
             return;
         case ReadOutcome::Read:

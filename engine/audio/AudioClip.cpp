@@ -12,14 +12,14 @@ namespace engine {
 
 namespace {
 
-// The file of a store path, or empty when the path leaves the store.
-std::filesystem::path StoreFile(const std::filesystem::path& root, std::string path) {
+// The store path of the clip's file, with its extension, or empty when it leaves the store.
+std::string StorePath(const std::string& path) {
     std::filesystem::path relative = std::filesystem::path(path).lexically_normal();
     if (relative.is_absolute() || relative.empty() || *relative.begin() == "..")
         return {};
     if (relative.extension() != ".wav")
         relative += ".wav";
-    return root / relative;
+    return relative.generic_string();
 }
 
 }  // namespace
@@ -33,21 +33,29 @@ void AudioClip::Read(Fields& fields) {
 }
 
 void AudioClip::OnLoaded() {
-    if (file.empty() || lengthAuthored_)
+    if (file.empty())
         return;
     Runtime* runtime = Runtime::TryCurrent();
-    const auto path =
-        runtime ? StoreFile(runtime->resources().root(), file) : std::filesystem::path();
-    if (path.empty()) {
+    const std::string storePath = StorePath(file);
+    if (runtime && !storePath.empty())
+        fileOnDisk = runtime->resources().FindFile(storePath);
+    if (lengthAuthored_)
+        return;
+    if (storePath.empty() || !runtime) {
         Log::Error("AudioClip '" + this->path() + "': file '" + file +
                    "' is not in the resource store");
         return;
     }
+    // A file in no folder of the store is still named, where the content's own would be.
+    const auto path = fileOnDisk.empty() ? runtime->resources().root() / storePath : fileOnDisk;
     const WavHeader header = ReadWavFile(path);
     if (!header.info) {
         Log::Error("AudioClip '" + this->path() + "': cannot read '" + file + "': " + header.error);
         return;
     }
+    // It still plays what is there.
+    if (!header.shortfall.empty())
+        Log::Error("AudioClip '" + this->path() + "': '" + path.string() + "' " + header.shortfall);
     channels = header.info->channels;
     frequency = header.info->sampleRate;
     samples = header.info->frames;

@@ -5,6 +5,7 @@
 // play. `length` is in seconds; when it is left out and a file is given, it comes from the
 // file's header. The clip's name is the asset's name.
 #include <cstdint>
+#include <filesystem>
 #include <string>
 
 #include "engine/Asset.h"
@@ -19,6 +20,9 @@ class AudioClip final : public Asset {
     int channels = 0;
     int frequency = 0;  // samples per second
     std::uint64_t samples = 0;
+    // Where `file` was found (the content's own resources or a shared folder's); empty when
+    // it was not.
+    std::filesystem::path fileOnDisk;
 
     void Read(Fields& fields) override;
     void OnLoaded() override;

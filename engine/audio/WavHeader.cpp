@@ -29,7 +29,7 @@ std::uint16_t Little16(const char* b) {
 }
 
 WavHeader Fail(std::string why) {
-    return {std::nullopt, std::move(why)};
+    return {std::nullopt, std::move(why), {}};
 }
 
 // Bytes left in the stream from where it stands.
@@ -86,9 +86,17 @@ WavHeader ReadWavHeader(std::istream& in) {
         } else if (id == "data") {
             if (!format)
                 return Fail("data chunk before the fmt chunk");
-            const std::uint64_t bytes = std::min<std::uint64_t>(size, Remaining(in));
+            const std::uint64_t there = Remaining(in);
+            const std::uint64_t bytes = std::min<std::uint64_t>(size, there);
             format->frames = bytes / static_cast<std::uint64_t>(blockAlign);
-            return {format, {}};
+            std::string shortfall;
+            if (size > there)
+                shortfall = "is cut short: its data chunk states " + std::to_string(size) +
+                            " bytes and " + std::to_string(there) + " are there";
+            if (format->frames == 0)
+                shortfall += std::string(shortfall.empty() ? "" : ", and it ") +
+                             "holds no whole sample of sound";
+            return {format, {}, shortfall};
         } else {
             // Chunks are padded to an even length.
             in.seekg(static_cast<std::streamoff>(size) + (size & 1u), std::ios::cur);

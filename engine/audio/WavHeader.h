@@ -21,11 +21,13 @@ struct WavInfo {
 
 struct WavHeader {
     std::optional<WavInfo> info;
-    std::string error;  // why there is no info
+    std::string error;      // why there is no info
+    std::string shortfall;  // with info: why the file holds less sound than its header says
 };
 
 // Reads the chunks up to the sound data; a data chunk longer than what follows it counts only
-// the bytes that are there.
+// the bytes that are there, and says so in `shortfall`, as it does for a data chunk with no
+// whole sample in it.
 WavHeader ReadWavHeader(std::istream& in);
 WavHeader ReadWavFile(const std::filesystem::path& file);
 

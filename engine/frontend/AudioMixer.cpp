@@ -157,7 +157,8 @@ std::vector<AudioMixer::Voice> AudioMixer::VoicesOf(Runtime& runtime) {
                              float scale, bool loop) {
             if (!clip || clip->file.empty())
                 return;
-            const auto file = ClipFile(root, clip->file);
+            const auto file =
+                clip->fileOnDisk.empty() ? ClipFile(root, clip->file) : clip->fileOnDisk;
             auto pcm = file.empty() ? nullptr : Decode(file);
             if (!pcm || pcm->frameCount() == 0)
                 return;

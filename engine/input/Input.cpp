@@ -80,6 +80,14 @@ void InputService::BeforeUpdate() {
     Dispatch(events);
 }
 
+Ref<GameObject> InputService::ObjectUnder(glm::vec2 screenPixels) const {
+    if (targets_.uiUnderPointer && targets_.uiUnderPointer(screenPixels))
+        return {};
+    if (lockState_ == CursorLockMode::Locked || !targets_.sceneObjectUnder)
+        return {};
+    return Listener(targets_.sceneObjectUnder(screenPixels));
+}
+
 void InputService::Hover(Ref<GameObject> target) {
     if (target == hovered_)
         return;

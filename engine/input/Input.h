@@ -55,6 +55,9 @@ class InputService final : public Service {
 
     // The scene object under the pointer as of this frame's dispatch.
     Ref<GameObject> objectUnderPointer() const { return hovered_; }
+    // The scene object a press at this screen point would reach now: none where a UI control
+    // takes it or while the cursor is locked. What a player sees there, when colliders fit.
+    Ref<GameObject> ObjectUnder(glm::vec2 screenPixels) const;
 
     void BeforeUpdate() override;
 

@@ -63,7 +63,7 @@ Item::ClickAction Item::ActionOfClick() const {
     const engine::Ref<Item> inUse = player->CurrentlyUsingItem();
     // The item in hand clicked again goes back; once aimed, the flag is up until it is done.
     if (inUse == this)
-        return ClickAction::PutBack;
+        return CanBePutBack() ? ClickAction::PutBack : ClickAction::None;
     // Only held items answer: an option never taken is nobody's, and an item whose use has
     // begun has left its unit's items.
     if (!HeldByItsUnit())
@@ -137,11 +137,7 @@ void Item::UseItem() {
     const bool byPlayer = units && _assignedUnit == units->PlayerUnit();
     bool verdictShown = false;
     if (_assignedItemData == ItemData::Skip()) {
-        if (rounds->CurrentState() == RoundStates::PlayersTurn) {
-            rounds->EnemysTurn();
-        } else {
-            rounds->PlayersTurn();
-        }
+        // The turn passed as the skip was used: once per use, however its clip is timed.
     } else if (_assignedItemData == ItemData::Vaccine()) {
         _assignedUnit->SetVaccine();
     } else if (_assignedItemData == ItemData::Hammer()) {

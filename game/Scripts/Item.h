@@ -42,7 +42,13 @@ class Item : public engine::Component, public engine::PointerClickHandler {
     // Clears the animation-playing flag (with this item's hold on it) and destroys the item.
     void EndAnimation();
     // The hold on the animation-playing flag that this item's use took; its hook gives it back.
-    void HoldAnimation(AnimationHold hold) { _animationHold = hold; }
+    // Taking it begins the use: from then on the item is spent, not held.
+    void HoldAnimation(AnimationHold hold) {
+        _animationHold = hold;
+        _useBegun = true;
+    }
+    // Taken up and not yet aimed (or acting): the only time an item in hand is still held.
+    bool CanBePutBack() const { return !_useBegun; }
     void AssignPill(const engine::Ref<Pill>& pill) { _assignedPill = pill; }
     // Sets "Activated" on the item's animation, when it has one; that animation calls UseItem.
     void PlayUseAnimation();
@@ -61,5 +67,6 @@ class Item : public engine::Component, public engine::PointerClickHandler {
     engine::Ref<Pill> _assignedPill;
     engine::Ref<engine::Transform> _itemOrPillSpawnPosition;
     AnimationHold _animationHold;
+    bool _useBegun = false;
     glm::quat _meshRestRotation{1.0f, 0.0f, 0.0f, 0.0f};  // before it was taken up
 };

@@ -5,6 +5,7 @@
 
 #include "engine/Content.h"
 #include "engine/Time.h"
+#include "game/GameTypes.h"
 
 namespace {
 
@@ -45,8 +46,9 @@ engine::Routine PostProcessingManager::DeathVolume(bool isLastDeath, bool isPlay
     _fadeAge = 0.0f;
     co_await engine::Wait(kDeathSeconds);
     engine::Log::Info("加载结束场景");
-    // Replaces the match scene; every routine of the match ends with it.
-    engine::SceneManager::LoadScene(_endScene);
+    // Replaces the match scene; every routine of the match ends with it. Should the end scene
+    // not load, the match still ends: on the title, or failing that on the first scene.
+    engine::SceneManager::LoadScene(_endScene, {"TitleScene", game::kFirstScene});
 }
 
 void PostProcessingManager::HeartbeatVolume(bool /*isPlayer*/) {}

@@ -1,5 +1,6 @@
 #include "engine/Runtime.h"
 #include "game/GameTypes.h"
+#include "game/Scripts/CandyClearZone.h"
 #include "game/Scripts/Pill.h"
 #include "game/Scripts/PillContainer.h"
 #include "game/Scripts/PillData.h"
@@ -13,6 +14,7 @@ namespace game {
 
 void RegisterPillTypes(engine::Runtime& runtime) {
     auto& components = runtime.components();
+    components.Register<CandyClearZone>("CandyClearZone");
     components.Register<PillContainer>("PillContainer");
     components.Register<PillManager>("PillManager");
     components.Register<PillInformationUI>("PillInformationUI");

@@ -6,10 +6,12 @@
 #include "engine/input/Input.h"
 #include "game/Scripts/CameraManager.h"
 #include "game/Scripts/EnemyAI.h"
+#include "game/Scripts/ExtraItemOffer.h"
 #include "game/Scripts/MatchEvents.h"
 #include "game/Scripts/PillManager.h"
 #include "game/Scripts/Unit.h"
 #include "game/Scripts/UnitManager.h"
+#include "game/channel/Constant.h"
 #include "game/ui/VelUIMgr.h"
 
 namespace {
@@ -48,6 +50,7 @@ void RoundManager::SetUpState() {
     // The counter only ever grows; past the last authored round the registry lays out its
     // last round again.
     ++_currentRound;
+    _extraOffersThisRound = 0;
     EnterState(RoundStates::SetUp);
     PillManager::Instance()->SpawnPills(_currentRound);
     CameraManager::Instance()->ChangeCameraType(CameraType::EnemyView);
@@ -66,8 +69,11 @@ void RoundManager::PlayersTurn() {
     FreePointer();
     engine::Log::Info("玩家回合");
     VelUIMgr::Instance()->SetRoundTipText(true);
-    Reward1->SetActive(true);
-    Reward2->SetActive(true);
+    // The reward's badge and line show only where the button offers a video that gives one.
+    const bool rewardShown = VelUIMgr::Instance()->RewardsOffered() && !ExtraOfferSpent();
+    Reward1->SetActive(rewardShown);
+    Reward2->SetActive(rewardShown);
+    ExtraItemOffer::GiveKept();
 }
 
 void RoundManager::EnemysTurn() {
@@ -95,11 +101,25 @@ void RoundManager::OfferItemState() {
     VelUIMgr::Instance()->SetRoundTipText("发放道具中...");
 }
 
+bool RoundManager::ExtraOfferSpent() const {
+    const Constant* bridge = Constant::instance.TryGet();
+    const bool simulated = !bridge || bridge->VideosSimulated();
+    return simulated && _extraOffersThisRound >= 1;
+}
+
+bool RoundManager::ExtraOfferAvailable() const {
+    // Not while a pill or an item is under way, whose end would hand the turn on from under
+    // the offer.
+    return _currentState == RoundStates::PlayersTurn && !_animationPlaying && !ExtraOfferSpent();
+}
+
 void RoundManager::RewardTimeTurn() {
-    // A reward granted outside the player's turn is lost; so is one granted while a pill or
-    // an item is under way, whose end would hand the turn on from under the offer.
-    if (_currentState != RoundStates::PlayersTurn || _animationPlaying)
+    if (!ExtraOfferAvailable())
         return;
+    ++_extraOffersThisRound;
+    // The badge promised this offer; the turn it comes back to shows it again if one is left.
+    Reward1->SetActive(false);
+    Reward2->SetActive(false);
     EnterState(RoundStates::rewardTime);
     CameraManager::Instance()->ChangeCameraType(CameraType::ItemView);
     UnitManager::Instance()->PlayerUnit()->SpawnItemChoices();

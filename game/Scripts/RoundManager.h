@@ -31,7 +31,13 @@ class RoundManager : public Framework::SingletonBehaviour<RoundManager> {
     void PlayersTurn();
     void EnemysTurn();
     void OfferItemState();
+    // The extra item offer (a watched video's reward): opens only while ExtraOfferAvailable.
     void RewardTimeTurn();
+    // The player's turn, with nothing under way, and, where the video is only simulated, this
+    // round's one extra offer not yet given.
+    bool ExtraOfferAvailable() const;
+    // Where the video is only simulated: this round's extra offer has been given.
+    bool ExtraOfferSpent() const;
     void offerItem_Player();
     void WinLoseState();
     bool CanSwitchToSetUpState();
@@ -49,5 +55,6 @@ class RoundManager : public Framework::SingletonBehaviour<RoundManager> {
     std::int32_t _currentRound = -1;
     RoundStates _currentState = RoundStates::SetUp;
     bool _animationPlaying = false;
+    std::int32_t _extraOffersThisRound = 0;
     AnimationHold _animationHold;  // the latest set's
 };

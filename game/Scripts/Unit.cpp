@@ -121,20 +121,19 @@ engine::Routine Unit::UpdateHealth(std::int32_t healthAmountChange) {
 engine::Routine Unit::UpdateHealth(std::int32_t healthAmountChange, HealthCause cause) {
     const bool isPlayer = IsPlayer();
     const bool loss = healthAmountChange < 0;
-    const bool fatal = loss && _currentHealth + healthAmountChange < 1;
+    // Fatal as far as the unit knows now; a loss that starts while another is under way can
+    // still bring it to 0, and the unit dies then (ApplyHealth).
+    const bool fatal = loss && !_dead && _currentHealth + healthAmountChange < 1;
     if (fatal)
-        MatchEvents::Announce(
-            LastDeath{engine::Ref<Unit>(this), isPlayer, cause.ending, cause.candy});
+        Dies(isPlayer, cause);
 
     if (loss && isPlayer) {
         co_await PostProcessingManager::Instance()->DeathVolume(fatal, true);
         co_await engine::Wait(0.5f);
     } else if (loss && fatal) {
-        _characterAnimator->SetBool("Dead", true);
-        co_await engine::Wait(1.25f);
         // Loads the end scene; what follows runs in that frame and is never seen.
-        co_await PostProcessingManager::Instance()->DeathVolume(true, false);
-    } else if (loss) {
+        co_await DeathRoutine(false);
+    } else if (loss && !_dead) {
         _characterAnimator->SetBool("FallDown", true);
         co_await engine::Wait(1.0f);
         Reviver::Instance()->Activate();
@@ -146,7 +145,7 @@ engine::Routine Unit::UpdateHealth(std::int32_t healthAmountChange, HealthCause 
     }
 
     const std::int32_t before = _currentHealth;
-    _currentHealth = std::min(_currentHealth + healthAmountChange, _health);
+    ApplyHealth(_currentHealth + healthAmountChange, cause);
     CameraManager::Instance()->ChangeCameraType(isPlayer ? CameraType::PlayerHealthView
                                                          : CameraType::EnemyHealthView);
     co_await engine::Wait(1.0f);
@@ -188,6 +187,29 @@ void Unit::ResetTolerance() {
     RefreshToleranceIcons();
 }
 
+void Unit::ApplyHealth(std::int32_t health, HealthCause cause) {
+    _currentHealth = std::clamp(health, 0, std::max(_health, 0));
+    // Whatever brought it to 0, the unit dies, once.
+    if (_currentHealth == 0 && !_dead) {
+        const bool isPlayer = IsPlayer();
+        Dies(isPlayer, cause);
+        StartRoutine(DeathRoutine(isPlayer));
+    }
+}
+
+void Unit::Dies(bool isPlayer, HealthCause cause) {
+    _dead = true;
+    MatchEvents::Announce(LastDeath{engine::Ref<Unit>(this), isPlayer, cause.ending, cause.candy});
+}
+
+engine::Routine Unit::DeathRoutine(bool isPlayer) {
+    if (!isPlayer) {
+        _characterAnimator->SetBool("Dead", true);
+        co_await engine::Wait(1.25f);
+    }
+    co_await PostProcessingManager::Instance()->DeathVolume(true, isPlayer);
+}
+
 void Unit::CHICK_AddHealth(std::int32_t healthAmountChange) {
     // The limit is fixed at 3, whatever the unit's maximum.
     if (_currentHealth > 3) {
@@ -199,7 +221,7 @@ void Unit::CHICK_AddHealth(std::int32_t healthAmountChange) {
         if (!self || !(UnitManager::Instance()->PlayerUnit() == self))
             return;
         Unit& unit = *self;
-        unit._currentHealth = std::min(unit._currentHealth + healthAmountChange, unit._health);
+        unit.ApplyHealth(unit._currentHealth + healthAmountChange, HealthCause{});
         unit.RefreshHealthIcons();
         if (healthAmountChange < 0)
             unit.ResetTolerance();
@@ -211,9 +233,10 @@ std::shared_ptr<ItemData> Unit::CurrentlyUsingItemData() const {
 }
 
 std::size_t Unit::ItemsHeld() const {
-    // An item taken up but not yet aimed can still go back to a slot, so it counts.
+    // An item taken up but not yet aimed can still go back to a slot, so it counts; once its use
+    // has begun (a hammer on its way to the last candy) it is spent.
     const bool inHand =
-        _currentlyUsingItem &&
+        _currentlyUsingItem && _currentlyUsingItem->CanBePutBack() &&
         std::none_of(_chosenItems.begin(), _chosenItems.end(),
                      [&](const engine::Ref<Item>& held) { return held == _currentlyUsingItem; });
     return _chosenItems.size() + (inHand ? 1 : 0);
@@ -222,19 +245,35 @@ std::size_t Unit::ItemsHeld() const {
 void Unit::SpawnItemChoices() {
     _hasChosenItemOption = false;
     _numberOfItemsChosen = 0;
-    const std::vector<std::shared_ptr<ItemData>> kinds = ItemManager::Instance()->AvailableItems();
-    if (ItemsHeld() < kMostItemsHeld) {
+    // A kind whose asset could not be read is none here: it is left out of the draw.
+    std::vector<std::shared_ptr<ItemData>> kinds;
+    for (const auto& kind : ItemManager::Instance()->AvailableItems()) {
+        if (kind && kind->itemObject)
+            kinds.push_back(kind);
+    }
+    if (kinds.empty() && !_noKindsTold) {
+        engine::Log::Error("the item manager has no item kinds to offer");
+        _noKindsTold = true;
+    }
+    if (ItemsHeld() < kMostItemsHeld && !kinds.empty()) {
         const engine::Ref<Unit> self(this);
         for (std::size_t i = 0; i < kOptionsPerOffer; ++i) {
             // The same kind may come up more than once.
             const std::shared_ptr<ItemData> kind = Framework::ListExtensions::ChooseRandom(kinds);
-            if (!kind)
-                throw engine::MissingReference("the item manager has no item kinds to offer");
             engine::Log::Info(kind->itemObject.name + "随机生成");
             const engine::Ref<engine::Transform> point = i < _itemOptionTransforms.size()
                                                              ? _itemOptionTransforms[i]
                                                              : engine::Ref<engine::Transform>();
             const engine::Ref<Item> option = engine::Instantiate(kind->itemObject, point.Get());
+            // A template that cannot be built (told once by the content) leaves its place empty.
+            if (!option)
+                continue;
+            if (!option->AssignedItemData()) {
+                engine::Log::Error("item template '" + kind->itemObject.name +
+                                   "' has no item kind; the option is left out");
+                engine::Destroy(option->gameObject());
+                continue;
+            }
             option->SetUpUnit(self);
             option->transform().SetPosition(point->position());
             _itemsOptions.push_back(option);
@@ -245,8 +284,9 @@ void Unit::SpawnItemChoices() {
     const bool reward = rounds && rounds->CurrentState() == RoundStates::rewardTime;
     MatchEvents::Announce(OfferOpened{engine::Ref<Unit>(this), IsPlayer(), reward,
                                       _trayAnim->transform().position()});
-    // Holding all it can, the unit gets an empty tray that closes by itself.
-    if (ItemsHeld() >= kMostItemsHeld)
+    // Holding all it can, or with nothing to lay out, the unit gets an empty tray that closes
+    // by itself.
+    if (ItemsHeld() >= kMostItemsHeld || _itemsOptions.empty())
         StartRoutine(CloseTrayRoutine());
 }
 

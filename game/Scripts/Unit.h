@@ -116,6 +116,12 @@ class Unit : public engine::Component {
     std::size_t ItemsHeld() const;
     // Takes an option of the open offer; true when that closed the offer.
     bool TakeOption(const engine::Ref<Item>& chosenItem);
+    // Health set, between 0 and the maximum; at 0 the unit dies, if it has not yet.
+    void ApplyHealth(std::int32_t health, HealthCause cause);
+    // The death, told once: the match's result and the last death's feedback.
+    void Dies(bool isPlayer, HealthCause cause);
+    // The death as it shows: the opponent falls dead first; then the fade and the end scene.
+    engine::Routine DeathRoutine(bool isPlayer);
     void RefreshHealthIcons();
     void RefreshToleranceIcons();
 
@@ -150,4 +156,6 @@ class Unit : public engine::Component {
     engine::Ref<engine::Transform> _vaccineTransform;
     std::vector<engine::Ref<Pill>> _knownSafePills;
     std::vector<engine::Ref<Pill>> _knownKillerPills;
+    bool _noKindsTold = false;  // an offer with no item kinds is told once
+    bool _dead = false;         // its death has begun: no loss is fatal again
 };

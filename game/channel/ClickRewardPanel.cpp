@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/Time.h"
+#include "game/Scripts/ExtraItemOffer.h"
 #include "game/channel/Constant.h"
 
 void ClickRewardPanel::Read(engine::Fields& fields) {
@@ -30,7 +31,9 @@ void ClickRewardPanel::clickValue(float value) {
     sliderValue->SetFillAmount(ClickValue);
     if (ClickValue > kThreshold) {
         ClosePanel();
-        Constant::instance->openVideo([] {});
+        // The prompt's reward is the reward button's: an extra pick of items, now or in the
+        // player's next turn.
+        Constant::instance->openVideo([] { ExtraItemOffer::Grant(); });
     }
 }
 

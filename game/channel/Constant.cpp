@@ -45,10 +45,18 @@ std::string InPlayersLanguage(const std::string& chinese) {
     return LocalizationManager::GetInstance().Translate(chinese);
 }
 
-// Every new request replaces the listener of the one before; a fired listener stays.
-void ReplaceListener(engine::Event& event, std::function<void()> call) {
+// Every new request replaces the listener of the one before. The request is run once: a
+// repeated success (a retry, a double tap in the host's dialog) finds nothing pending.
+void ReplaceListener(engine::Event& event, std::function<void()>& pending,
+                     std::function<void()> call) {
+    pending = std::move(call);
     event.RemoveAllListeners();
-    event.AddListener(std::move(call));
+    event.AddListener([&pending] {
+        std::function<void()> granted = std::move(pending);
+        pending = nullptr;
+        if (granted)
+            granted();
+    });
 }
 
 }  // namespace
@@ -172,7 +180,7 @@ std::string Constant::getRuanZhu() {
 
 void Constant::openVideo(std::function<void()> call) {
     engine::Log::Info("openVideo");
-    ReplaceListener(*rewardEvent, std::move(call));
+    ReplaceListener(*rewardEvent, _pendingReward, std::move(call));
     if (OnDevice())
         CallHost("openVideo");
     else
@@ -181,7 +189,7 @@ void Constant::openVideo(std::function<void()> call) {
 
 void Constant::pay(std::int32_t num, std::function<void()> call) {
     engine::Log::Info("pay" + Shown(num));
-    ReplaceListener(*orderEvent, std::move(call));
+    ReplaceListener(*orderEvent, _pendingOrder, std::move(call));
     if (OnDevice())
         CallHost("pay", {num});
     else

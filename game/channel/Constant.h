@@ -55,6 +55,13 @@ class Constant : public engine::Component {
 
     void RegisterHooks(engine::HookTable& hooks) override;
 
+    // No host plays the video: test mode, or off the device, where it counts as watched at once.
+    bool VideosSimulated() const { return !OnDevice(); }
+    // A video or an order asked for and not yet granted: the host's success message runs it,
+    // once; a message with none pending is ignored.
+    bool RewardPending() const { return static_cast<bool>(_pendingReward); }
+    bool OrderPending() const { return static_cast<bool>(_pendingOrder); }
+
   private:
     // Not in test mode and on the device: the host is really called.
     bool OnDevice() const;
@@ -65,4 +72,7 @@ class Constant : public engine::Component {
     // Asks the host and keeps its answer in field; a wrong-typed answer leaves field alone.
     template <class T>
     T Ask(std::string_view method, T& field) const;
+
+    std::function<void()> _pendingReward;
+    std::function<void()> _pendingOrder;
 };

@@ -1,5 +1,6 @@
 #include "game/channel/DeepLinkMgr.h"
 
+#include "game/Scripts/ExtraItemOffer.h"
 #include "game/channel/ClickRewardPanel.h"
 
 engine::Ref<DeepLinkMgr> DeepLinkMgr::instance;
@@ -64,10 +65,12 @@ bool DeepLinkMgr::PromptPossible() const {
 // until a scene with panels loads.
 engine::Routine DeepLinkMgr::RewardLoop() {
     for (;;) {
-        co_await engine::WaitUntil([this] { return isEnable && PromptPossible(); });
+        // A reward won and not yet given is enough: no prompt until it has been.
+        co_await engine::WaitUntil(
+            [this] { return isEnable && PromptPossible() && !ExtraItemOffer::Kept(); });
         co_await engine::Wait(timer);
         engine::Log::Info("开始显示奖励面板");
-        if (isEnable && PromptPossible()) {
+        if (isEnable && PromptPossible() && !ExtraItemOffer::Kept()) {
             ShowPanel();
             co_await engine::WaitUntil(
                 [this] { return !currentPanel || !currentPanel->activeSelf(); });

@@ -81,7 +81,7 @@ LocalizationManager& LocalizationManager::GetInstance() {
     slot->_instance.reset(new LocalizationManager());
     LocalizationManager& manager = *slot->_instance;
     if (const auto table = engine::Resources::LoadText(kTablePath))
-        manager.LoadTable(table->text);
+        manager.LoadTable(table->text, table->file());
     else
         engine::Log::Warning(std::string("语言表 ") + kTablePath + " 无法加载，使用空表");
 
@@ -99,7 +99,9 @@ LocalizationManager* LocalizationManager::Existing() {
     return slot ? slot->_instance.get() : nullptr;
 }
 
-void LocalizationManager::LoadTable(std::string_view text) {
+void LocalizationManager::LoadTable(std::string_view text, std::string_view source) {
+    // The warnings name the file, where the player or an author can find the line.
+    const std::string table = source.empty() ? std::string(kTablePath) : std::string(source);
     ++revision_;
     // Editors on Windows like to start a UTF-8 file with a byte-order mark; it is not the key's.
     constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
@@ -110,13 +112,12 @@ void LocalizationManager::LoadTable(std::string_view text) {
         const std::string number = std::to_string(i + 1);
         const auto fields = Split(lines[i], '=');
         if (fields.size() < 3) {
-            engine::Log::Warning(std::string("语言表 ") + kTablePath + " 第 " + number +
-                                 " 行不足三个字段，已跳过");
+            engine::Log::Warning("语言表 " + table + " 第 " + number + " 行不足三个字段，已跳过");
             continue;
         }
         if (dic1.find(fields[0]) != dic1.end()) {
-            engine::Log::Warning(std::string("语言表 ") + kTablePath + " 第 " + number +
-                                 " 行的键“" + std::string(fields[0]) + "”重复，已跳过");
+            engine::Log::Warning("语言表 " + table + " 第 " + number + " 行的键“" +
+                                 std::string(fields[0]) + "”重复，已跳过");
             continue;
         }
         dic1.emplace(fields[0], fields[1]);

@@ -55,8 +55,9 @@ class LocalizationManager {
     // A key the table lacks, told once per key (the caller keeps showing its authored text).
     void ReportMissingKey(std::string_view key);
 
-    // Fills the two maps from the table's text.
-    void LoadTable(std::string_view text);
+    // Fills the two maps from the table's text; `source` names it in the warnings (the file it
+    // was read from; "" names the table by its resource path).
+    void LoadTable(std::string_view text, std::string_view source = "");
 
   private:
     LocalizationManager() = default;

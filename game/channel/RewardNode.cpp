@@ -15,13 +15,22 @@ void RewardNode::Update() {
         engine::Settings().DeleteAll();
 }
 
+// A success with no request pending grants nothing: each request is rewarded once.
 void RewardNode::RewardSuccess() {
     engine::Log::Info("RewardSuccess");
+    if (!Constant::instance->RewardPending()) {
+        engine::Log::Warning("RewardSuccess：没有等待发放的视频奖励，已忽略");
+        return;
+    }
     Constant::instance->rewardEvent->Invoke();
 }
 
 void RewardNode::buySuccess() {
     engine::Log::Info("buySuccess");
+    if (!Constant::instance->OrderPending()) {
+        engine::Log::Warning("buySuccess：没有等待完成的订单，已忽略");
+        return;
+    }
     Constant::instance->orderEvent->Invoke();
 }
 

@@ -3,9 +3,12 @@
 #include "engine/Time.h"
 #include "engine/Transform.h"
 #include "engine/audio/Audio.h"
+#include "engine/ui/Image.h"
 #include "game/Feedback/MatchPace.h"
+#include "game/Scripts/ExtraItemOffer.h"
 #include "game/Scripts/RoundManager.h"
 #include "game/channel/Constant.h"
+#include "game/channel/LocalizationText.h"
 
 namespace {
 
@@ -43,14 +46,31 @@ void VelUIMgr::Start() {
         self->SettingPanelE(false);
         engine::Time::SetTimeScale(1.0f);  // whatever the opponent's pace
     });
-    rewardBtn->onClick.AddListener([] {
-        const engine::Ref<RoundManager> rounds = RoundManager::Instance();
-        if (rounds->CurrentState() != RoundStates::PlayersTurn || rounds->AnimationPlaying())
-            return;
-        Constant::instance->openVideo([] { RoundManager::Instance()->RewardTimeTurn(); });
-    });
+    rewardBtn->onClick.AddListener([] { ExtraItemOffer::Request(); });
+    // Shown only where the host offers rewarded videos, as the title's reward control is.
+    Constant* bridge = Constant::instance.TryGet();
+    _rewardsOffered = bridge && bridge->getReward();
+    rewardBtn->gameObject().SetActive(_rewardsOffered);
+    if (const auto image = rewardBtn->GetComponent<engine::Image>())
+        _rewardColor = image->color;
 
     SettingPanelE(false);
+}
+
+void VelUIMgr::Update() {
+    if (!_rewardsOffered)
+        return;
+    const engine::Ref<RoundManager> rounds = RoundManager::Existing();
+    const bool spent = rounds && rounds->ExtraOfferSpent();
+    if (spent == _rewardShownSpent)
+        return;
+    _rewardShownSpent = spent;
+    // Taken for this round: greyed, saying so, until the next round's set-up.
+    rewardBtn->interactable = !spent;
+    if (const auto image = rewardBtn->GetComponent<engine::Image>())
+        image->color = spent ? glm::vec4(0.45f, 0.45f, 0.45f, _rewardColor.a) : _rewardColor;
+    if (const auto label = rewardBtn->GetComponentInChildren<LocalizationText>())
+        label->key = spent ? "hud_reward_used" : "hud_reward_btn";
 }
 
 void VelUIMgr::SetRoundTipText(bool isPlay) {

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include <glm/vec4.hpp>
+
 #include "engine/Engine.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/ui/Button.h"
@@ -21,6 +23,7 @@ class VelUIMgr : public Framework::SingletonBehaviour<VelUIMgr> {
 
     void Read(engine::Fields& fields) override;
     void Start() override;
+    void Update() override;  // the reward button's look: spent for the round, or on offer
 
     void SetRoundTipText(bool isPlay);
     void SetRoundTipText(const std::string& text);
@@ -28,10 +31,15 @@ class VelUIMgr : public Framework::SingletonBehaviour<VelUIMgr> {
     void SetRoundTipText(const char* text) { SetRoundTipText(std::string(text)); }
     void SettingPanelE(bool isO);
     void GamePause(bool isPaused);
+    // The host offers rewarded videos (asked once, as the match starts): the reward button shows.
+    bool RewardsOffered() const { return _rewardsOffered; }
 
   private:
     // Sounds ignore the time scale, so the pause holds them itself.
     void PauseSounds(bool paused);
 
     std::vector<engine::Ref<engine::AudioSource>> _pausedSounds;
+    bool _rewardsOffered = false;
+    bool _rewardShownSpent = false;  // the button shows the round's offer as taken
+    glm::vec4 _rewardColor{1.0f};    // as authored
 };

@@ -172,6 +172,26 @@ TEST(MatchBatch, AskingForMoreWorkersThanCoresIsToldOnce) {
     EXPECT_EQ(fits.err.find("this machine has"), std::string::npos) << fits.err;
 }
 
+// Matches that once stood still for the 30 minutes of their guard: the last candy came to rest
+// behind a held item, whose box took the bot's clicks at its middle for ever.
+TEST(MatchBatch, MatchesWhoseLastCandyLayBehindAnItemEnd) {
+    const struct {
+        std::uint32_t seed;
+        std::int64_t number;
+    } cases[] = {{1, 1204}, {113, 227}, {140, 180}, {149, 152}};
+    app::CommandLine line = Matches(1, 1, 1);
+    line.step = 0.1;
+    const auto scratch = FreshFolder("scratch");
+    for (const auto& c : cases) {
+        SCOPED_TRACE("--seed " + std::to_string(c.seed) + " --first-match " +
+                     std::to_string(c.number));
+        const app::MatchRecord record =
+            app::PlayOneMatch(line, c.seed, c.number, std::nullopt, scratch);
+        EXPECT_EQ(record.exitCode, 0) << record.report;
+        EXPECT_EQ(record.tally.matches, 1);
+    }
+}
+
 TEST(MatchBatch, ARecordCrossesThePipeWhole) {
     app::MatchRecord record;
     record.number = 123456789012;

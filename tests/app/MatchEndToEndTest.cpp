@@ -9,6 +9,9 @@
 
 #include "app/PlayerBot.h"
 #include "engine/Engine.h"
+#include "engine/camera/Camera.h"
+#include "engine/input/Input.h"
+#include "engine/physics/Collider.h"
 #include "game/GameTypes.h"
 #include "game/Scripts/InventorySlot.h"
 #include "game/Scripts/ItemData.h"
@@ -17,6 +20,7 @@
 #include "game/Scripts/Unit.h"
 #include "game/Scripts/UnitManager.h"
 #include "tests/QuietRuntimeOptions.h"
+#include "tests/game/MatchSceneHarness.h"
 
 namespace {
 
@@ -134,5 +138,45 @@ TEST_P(MatchEndToEnd, TheBotUsesItsItemsInItsTurnAndAimsTheTwoStepOnes) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, MatchEndToEnd, ::testing::Values(1u, 2u, 3u));
+
+// The bot aims where it sees its target, as a person does: a candy whose middle something
+// covers (here a small board hanging between the view and the candy) is taken by a part that
+// shows, not pressed at the covered middle again and again.
+using engine::Ref;
+
+class BotAim : public matchscene::MatchSceneTest {};
+
+TEST_F(BotAim, TheBotTakesACandyWhoseMiddleIsCovered) {
+    const Ref<Pill> last = Pills()->CurrentPills().front();
+    for (const auto& pill : std::vector<Ref<Pill>>(Pills()->CurrentPills())) {
+        if (pill == last)
+            continue;
+        Pills()->RemovePill(pill, false);
+        engine::Destroy(pill);
+    }
+    Settle();
+    // The board: four fifths of the way from the view to the candy, over a third of its width.
+    const engine::Camera& camera = *engine::Camera::main();
+    const glm::vec3 eye = camera.transform().position();
+    const glm::vec3 middle = last->transform().position();
+    auto owned = std::make_unique<engine::GameObject>("Board");
+    engine::GameObject& board = *owned;
+    board.transform().SetPosition(eye + (middle - eye) * 0.8f);
+    board.transform().SetRotation(camera.transform().rotation());
+    std::vector<std::unique_ptr<engine::GameObject>> batch;
+    batch.push_back(std::move(owned));
+    runtime.world().Commit(std::move(batch), runtime.world().activeSceneHandle());
+    board.AddComponent<engine::BoxCollider>().SetSize(glm::vec3(0.024f, 0.024f, 0.002f));
+    runtime.Step();
+    auto& input = *runtime.FindService<engine::InputService>();
+    ASSERT_FALSE(input.ObjectUnder(glm::vec2(camera.WorldToScreenPoint(middle))) ==
+                 Ref<engine::GameObject>(&last->gameObject()))
+        << "the middle is covered";
+
+    runtime.AddService(std::make_unique<app::PlayerBot>(runtime, 7));
+    EXPECT_TRUE(runtime.RunUntil([&] { return !last || last->IsChosen(); }, 20.0))
+        << "the bot never took the candy";
+    EXPECT_EQ(Problems(), "");
+}
 
 }  // namespace

@@ -10,11 +10,21 @@
 #include "app/ChannelOverride.h"
 #include "app/CommandLine.h"
 #include "engine/Engine.h"
+#include "engine/camera/Camera.h"
 #include "engine/input/Input.h"
+#include "engine/physics/Collider.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/GameTypes.h"
+#include "game/Scripts/Item.h"
+#include "game/Scripts/PillContainer.h"
+#include "game/Scripts/PillManager.h"
+#include "game/Scripts/RoundManager.h"
+#include "game/Scripts/Unit.h"
+#include "game/Scripts/UnitManager.h"
 #include "game/channel/Constant.h"
+#include "game/ui/VelUIMgr.h"
 #include "tests/QuietRuntimeOptions.h"
 
 namespace {
@@ -116,10 +126,101 @@ TEST(ShellRewardsFlag, TheRewardControlsAndThePromptShowOnTheTitleEveryTime) {
         ASSERT_TRUE(
             runtime.RunUntil([&] { return runtime.activeSceneName() == "MainScene"; }, 2.0));
         runtime.RunFor(12.0);  // pauses of the prompt pass in a scene without its panels
+        // The bar's reward waits for the player's turn, and no prompt comes while it waits:
+        // the boxes opened, the extra pick is taken.
+        runtime.Step();
+        while (!PillManager::Instance()->CurrentPillContainers().empty()) {
+            const glm::vec3 box =
+                PillManager::Instance()->CurrentPillContainers().front()->transform().position();
+            input.MovePointer(glm::vec2(engine::Camera::main()->WorldToScreenPoint(box)));
+            runtime.Step();
+            input.PressPointer();
+            input.ReleasePointer();
+            runtime.RunFor(0.2);
+        }
+        EXPECT_EQ(RoundManager::Instance()->CurrentState(), RoundStates::rewardTime);
         tap("HUD", "SettingBtn");
         tap("HUD", "SettingPanel/BackMainBtn");
     }
     EXPECT_EQ(runtime.log().Count(engine::LogLevel::Warning, "当前方向的奖励面板未赋值"), 0u);
+    EXPECT_EQ(runtime.log().CountContaining(engine::LogLevel::Error, ""), 0u);
+}
+
+// The prompt's reward is what it says: the extra pick of items the HUD's reward button gives,
+// taken in the player's next turn when the prompt was filled on the title; and with it the
+// round's one extra pick off the device is spent, as the HUD's button then shows.
+TEST(ShellRewardsFlag, ThePromptsRewardIsAnExtraPickInThePlayersNextTurn) {
+    engine::Runtime runtime(testsupport::QuietOptions(SUGARDUEL_CONTENT_DIR, 1));
+    game::RegisterGameTypes(runtime);
+    ASSERT_TRUE(runtime.Boot(game::kFirstScene));
+    ASSERT_TRUE(app::UseChannel("oppo"));
+    ASSERT_TRUE(app::OfferRewards(runtime));
+    auto& input = *runtime.FindService<engine::InputService>();
+    const auto tapAt = [&](glm::vec2 point) {
+        input.MovePointer(point);
+        runtime.Step();
+        input.PressPointer();
+        input.ReleasePointer();
+        runtime.Step();
+    };
+    const auto tap = [&](const char* root, const char* path) {
+        engine::Transform* control = runtime.world().FindRoot(root)->transform().Find(path);
+        ASSERT_NE(control, nullptr) << path;
+        tapAt(control->gameObject().GetComponent<engine::Image>()->ScreenRect().center());
+    };
+    const auto tapWorld = [&](glm::vec3 world) {
+        tapAt(glm::vec2(engine::Camera::main()->WorldToScreenPoint(world)));
+    };
+    const auto prompt = [&] {
+        const engine::GameObject* canvas = runtime.world().FindRoot("Canvas");
+        const engine::Transform* panel =
+            canvas ? canvas->transform().Find("RewardPanel_L") : nullptr;
+        return panel != nullptr && panel->gameObject().activeSelf();
+    };
+
+    ASSERT_TRUE(runtime.RunUntil([&] { return runtime.activeSceneName() == "TitleScene"; }, 10.0));
+    ASSERT_TRUE(runtime.RunUntil(prompt, 7.0));
+    for (int i = 0; i < 7; ++i)
+        tap("Canvas", "RewardPanel_L/TapBtn");
+    ASSERT_FALSE(prompt());
+    EXPECT_EQ(runtime.log().Count(engine::LogLevel::Info, "openVideo"), 1u);
+    runtime.RunFor(12.0);
+    EXPECT_FALSE(prompt()) << "no new prompt while its reward waits";
+
+    tap("Canvas", "StartBtn");
+    ASSERT_TRUE(runtime.RunUntil([&] { return runtime.activeSceneName() == "MainScene"; }, 2.0));
+    runtime.RunFor(2.0);
+    const auto rounds = RoundManager::Instance();
+    while (!PillManager::Instance()->CurrentPillContainers().empty()) {
+        tapWorld(PillManager::Instance()->CurrentPillContainers().front()->transform().position());
+        runtime.RunFor(0.2);
+    }
+    // The player's turn opens with the offer the prompt won.
+    ASSERT_EQ(rounds->CurrentState(), RoundStates::rewardTime);
+    EXPECT_FALSE(rounds->Reward1->activeSelf()) << "the badge's offer is the one open";
+    EXPECT_FALSE(rounds->Reward2->activeSelf());
+    const auto player = UnitManager::Instance()->PlayerUnit();
+    runtime.RunFor(1.5);  // the camera comes to the tray
+    const std::vector<engine::Ref<Item>> options = player->ItemOptions();
+    ASSERT_EQ(options.size(), 4u);
+    for (int pick = 0; pick < 2; ++pick) {
+        const auto& option = options[static_cast<std::size_t>(pick)];
+        tapWorld(option->transform().TransformPoint(
+            option->GetComponent<engine::BoxCollider>()->center()));
+    }
+    EXPECT_EQ(player->ChosenItems().size(), 2u);
+    ASSERT_TRUE(
+        runtime.RunUntil([&] { return rounds->CurrentState() == RoundStates::PlayersTurn; }, 2.0));
+
+    // That was the round's one: the button says so, and a press asks for no video.
+    runtime.Step();
+    const auto reward = VelUIMgr::Instance()->rewardBtn;
+    EXPECT_TRUE(reward->gameObject().activeSelf());
+    EXPECT_FALSE(reward->interactable);
+    EXPECT_EQ(reward->GetComponentInChildren<engine::Text>()->text, "本回合已领取");
+    tap("HUD", "RewardBtn");
+    EXPECT_EQ(rounds->CurrentState(), RoundStates::PlayersTurn);
+    EXPECT_EQ(runtime.log().Count(engine::LogLevel::Info, "openVideo"), 1u);
     EXPECT_EQ(runtime.log().CountContaining(engine::LogLevel::Error, ""), 0u);
 }
 

@@ -45,25 +45,55 @@ TEST(AudioWavHeader, ReadsTheLengthOfPcmSound) {
         std::string bytes;
         int channels, rate, bits;
         std::uint64_t frames;
+        bool cut;  // told as cut short
     } cases[] = {
         {"mono 8-bit", Riff(Fmt(1, 1, 8000, 8) + Chunk("data", std::string(4000, '\x80'))), 1, 8000,
-         8, 4000},
+         8, 4000, false},
         {"stereo 16-bit after a list chunk of odd size",
          Riff(Fmt(1, 2, 22050, 16) + Chunk("LIST", std::string(5, 'x')) +
               Chunk("data", std::string(8820, '\0'))),
-         2, 22050, 16, 2205},
+         2, 22050, 16, 2205, false},
         {"a data chunk longer than the file counts what is there",
          Riff(Fmt(1, 1, 1000, 16) + Chunk("data", std::string(300, '\0'), 0xFFFFFFFF)), 1, 1000, 16,
-         150},
+         150, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const auto header = Parse(c.bytes);
         ASSERT_TRUE(header.info) << header.error;
+        EXPECT_EQ(header.shortfall.empty(), !c.cut) << header.shortfall;
         EXPECT_EQ(header.info->channels, c.channels);
         EXPECT_EQ(header.info->sampleRate, c.rate);
         EXPECT_EQ(header.info->bitsPerSample, c.bits);
         EXPECT_EQ(header.info->frames, c.frames);
+    }
+}
+
+// A file holding less sound than its header says still plays what it has, and says why.
+TEST(AudioWavHeader, TellsASoundShorterThanItsHeader) {
+    const struct {
+        const char* name;
+        std::string bytes;
+        std::uint64_t frames;
+        const char* shortfall;
+    } cases[] = {
+        {"cut short", Riff(Fmt(1, 1, 8000, 16) + Chunk("data", std::string(600, '\0'), 20000)), 300,
+         "is cut short: its data chunk states 20000 bytes and 600 are there"},
+        {"a header claiming 4 GiB",
+         Riff(Fmt(1, 2, 8000, 16) + Chunk("data", std::string(400, '\0'), 0xFFFFFFFF)), 100,
+         "states 4294967295 bytes and 400 are there"},
+        {"cut at the start of the sound", Riff(Fmt(1, 1, 8000, 16) + Chunk("data", "", 8000)), 0,
+         "is cut short: its data chunk states 8000 bytes and 0 are there, and it holds no whole "
+         "sample of sound"},
+        {"an empty data chunk", Riff(Fmt(1, 1, 8000, 16) + Chunk("data", "")), 0,
+         "holds no whole sample of sound"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto header = Parse(c.bytes);
+        ASSERT_TRUE(header.info) << header.error;
+        EXPECT_EQ(header.info->frames, c.frames);
+        EXPECT_NE(header.shortfall.find(c.shortfall), std::string::npos) << header.shortfall;
     }
 }
 
@@ -108,6 +138,16 @@ TEST_F(AudioClipAsset, TakesItsLengthFromTheFileUnlessAuthored) {
     ASSERT_TRUE(hum);
     EXPECT_EQ(hum->length, 2.5f);
     EXPECT_TRUE(runtime.log().Lines().empty());
+
+    // Its header claims 4 GiB of sound: the 0.1 s there plays, after one line naming the file.
+    const auto cut = runtime.resources().Load<engine::AudioClip>("Sounds/Cut");
+    ASSERT_TRUE(cut);
+    EXPECT_FLOAT_EQ(cut->length, 0.1f);
+    EXPECT_EQ(runtime.log().CountContaining(
+                  engine::LogLevel::Error, "AudioClip 'Sounds/Cut': '" SUGARDUEL_TEST_FIXTURES
+                                           "/audio/content/Resources/Sounds/Cut.wav' is cut short"),
+              1u);
+    runtime.log().Clear();
 
     const auto lost = runtime.resources().Load<engine::AudioClip>("Sounds/Lost");
     ASSERT_TRUE(lost);

@@ -163,6 +163,11 @@ TEST_F(HostileFiles, EachBadFileIsOneErrorNamingItAndNothingIsBuilt) {
          "larger than 4096x4096", picture},
         {"a PNG stating 70000x1", "Resources/Pictures/bad.png", PngHeader(70000, 1),
          "larger than 4096x4096", picture},
+        // Past the decoder's own limit (2^24 a side), which it tells as an unknown type.
+        {"a PNG stating 20000000x3", "Resources/Pictures/bad.png", PngHeader(20000000, 3),
+         "picture of 20000000x3 is larger than 4096x4096", picture},
+        {"a PNG stating 1x4294967295", "Resources/Pictures/bad.png", PngHeader(1, 4294967295u),
+         "picture of 1x4294967295 is larger than 4096x4096", picture},
         {"a PNG header with no pixels", "Resources/Pictures/bad.png", PngHeader(2, 2),
          "not a readable picture", picture},
         {"a PNG whose data chunk states 1.3 GB", "Resources/Pictures/bad.png",

@@ -14,6 +14,8 @@
 #include <system_error>
 #include <vector>
 
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <nlohmann/json.hpp>
@@ -63,6 +65,16 @@ class SettingsStoreTest : public testing::Test {
         return console_.CountContaining(LogLevel::Error, fragment);
     }
     std::size_t AnyErrors() const { return Errors(""); }
+    // Temporary copies a save left behind next to the file.
+    std::size_t Leftovers() const {
+        std::size_t found = 0;
+        std::error_code ec;
+        for (const auto& entry : fs::directory_iterator(dir_, ec)) {
+            if (entry.path().filename().string().starts_with("settings.json.tmp"))
+                ++found;
+        }
+        return found;
+    }
 
     engine::LogConsole console_;
     fs::path root_;
@@ -171,9 +183,8 @@ TEST_F(SettingsStoreTest, DeletesPersist) {
 TEST_F(SettingsStoreTest, EveryChangeIsWrittenWhole) {
     SettingsStore store(dir_);
     EXPECT_FALSE(fs::exists(dir_)) << "the folder is made on the first write, not on load";
-    const fs::path tmp = fs::path(File()) += ".tmp";
     const auto expectOnDisk = [&](const nlohmann::json& want) {
-        EXPECT_FALSE(fs::exists(tmp));
+        EXPECT_EQ(Leftovers(), 0u);
         const nlohmann::json onDisk = nlohmann::json::parse(ReadBytes(File()), nullptr, false);
         EXPECT_EQ(onDisk, want);
     };
@@ -333,7 +344,7 @@ TEST_F(SettingsStoreTest, UnreadableFileIsLeftAlone) {
             EXPECT_EQ(store.GetString("lang"), "zh") << "changes hold in memory";
         }
         EXPECT_FALSE(fs::exists(fs::path(File()) += ".bad"));
-        EXPECT_FALSE(fs::exists(fs::path(File()) += ".tmp"));
+        EXPECT_EQ(Leftovers(), 0u);
         EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1);
         fs::permissions(File(), fs::perms::owner_all, fs::perm_options::add);
     }
@@ -356,12 +367,6 @@ TEST_F(SettingsStoreTest, FailedWriteKeepsValueAndOldFile) {
              return dir.parent_path();
          },
          std::errc::not_a_directory},
-        {"temp path taken by a folder", "data",
-         [](const fs::path& dir) {
-             fs::create_directory(dir / "settings.json.tmp");
-             return dir / "settings.json.tmp";
-         },
-         std::errc::is_a_directory},
         {"file path taken by a folder", "data",
          [](const fs::path& dir) {
              fs::remove(dir / "settings.json");
@@ -388,16 +393,87 @@ TEST_F(SettingsStoreTest, FailedWriteKeepsValueAndOldFile) {
         EXPECT_GE(Errors(std::make_error_code(c.why).message()), 1u);
         EXPECT_EQ(store.GetInt("volume"), 9);
         EXPECT_EQ(ReadBytes(File()), before);
-        const fs::path tmp = fs::path(File()) += ".tmp";
-        if (tmp != blocker) {
-            EXPECT_FALSE(fs::exists(tmp));
-        }
+        EXPECT_EQ(Leftovers(), 0u);
 
         // Once the way is clear, repeating the same value must still reach the disk.
         fs::remove_all(blocker);
         store.SetInt("volume", 9);
         EXPECT_EQ(SettingsStore(dir_).GetInt("volume"), 9);
     }
+}
+
+// Each save writes a temporary copy of its own: whatever stands at another name (a folder at
+// the name every save once shared, another process's copy) is not in its way.
+TEST_F(SettingsStoreTest, ASaveWritesATemporaryCopyOfItsOwn) {
+    fs::create_directories(dir_ / "settings.json.tmp");
+    SettingsStore store(dir_);
+    store.SetInt("volume", 4);
+    EXPECT_EQ(store.problem(), engine::SettingsProblem::None);
+    EXPECT_EQ(SettingsStore(dir_).GetInt("volume"), 4);
+    EXPECT_TRUE(fs::is_directory(dir_ / "settings.json.tmp")) << "left as it was";
+    EXPECT_EQ(Leftovers(), 1u) << "only that folder";
+    EXPECT_EQ(AnyErrors(), 0u);
+}
+
+// Two copies of the game on one data folder: every save of every process lands whole (the
+// last one to rename wins), none fails for want of its temporary file.
+TEST_F(SettingsStoreTest, ProcessesSavingIntoOneFolderLoseNoSave) {
+    constexpr int kProcesses = 6;
+    constexpr int kSaves = 25;
+    SettingsStore(dir_).SetInt("start", 1);
+    std::vector<pid_t> children;
+    for (int p = 0; p < kProcesses; ++p) {
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            engine::LogConsole quiet;
+            quiet.SetEcho(false);
+            engine::SetCurrentLogConsole(&quiet);
+            SettingsStore store(dir_);
+            for (int n = 0; n < kSaves; ++n)
+                store.SetInt("process" + std::to_string(p), n);
+            ::_exit(store.problemCount() == 0 ? 0 : 1);
+        }
+        children.push_back(child);
+    }
+    for (const pid_t child : children) {
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a save of a process failed";
+    }
+    const SettingsStore after(dir_);
+    EXPECT_EQ(after.problem(), engine::SettingsProblem::None);
+    EXPECT_TRUE(after.HasKey("start"));
+    EXPECT_EQ(Leftovers(), 0u);
+}
+
+// A FIFO (or a device) at the file's path would hold the start until something wrote to it: it
+// is refused at once, like an unreadable file, and the session runs on settings in memory.
+TEST_F(SettingsStoreTest, AFifoAtTheFilesPathIsRefusedAtOnce) {
+    fs::create_directories(dir_);
+    ASSERT_EQ(::mkfifo(File().c_str(), 0644), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::alarm(10);  // a start that waits on the FIFO ends here, and fails the test
+        engine::LogConsole quiet;
+        quiet.SetEcho(false);
+        engine::SetCurrentLogConsole(&quiet);
+        SettingsStore store(dir_);
+        store.SetString("lang", "en");
+        const bool refused =
+            store.problem() == engine::SettingsProblem::NotRead &&
+            quiet.CountContaining(LogLevel::Error, "cannot be read (it is not a regular file)") ==
+                1 &&
+            store.GetString("lang") == "en";
+        ::_exit(refused ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status)) << "the start waited on the FIFO";
+    EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 0);
+    EXPECT_TRUE(fs::is_fifo(File())) << "left as it is";
+    EXPECT_EQ(Leftovers(), 0u);
 }
 
 TEST_F(SettingsStoreTest, MemoryOnlyStoreWritesNothing) {

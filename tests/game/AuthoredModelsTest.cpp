@@ -6,10 +6,13 @@
 #include <string>
 #include <vector>
 
+#include <glm/glm.hpp>
+
 #include "engine/Engine.h"
 #include "engine/animation/AnimationOutput.h"
 #include "engine/animation/Animator.h"
 #include "engine/animation/ClipPlayer.h"
+#include "engine/physics/Collider.h"
 #include "engine/render/Renderer.h"
 #include "game/GameTypes.h"
 #include "tests/QuietRuntimeOptions.h"
@@ -76,6 +79,46 @@ TEST_F(AuthoredModels, EveryClipOfEveryTemplateMovesNodesItsObjectHas) {
         ++templates;
     }
     EXPECT_GT(templates, 0);
+    EXPECT_EQ(ErrorLines(), "");
+}
+
+// What a person sees of an item is what a click takes: each item's collider is the box of its
+// drawn shape (a few millimetres to spare at most), not a box much larger that hides a candy
+// lying behind it, nor one smaller than the item.
+TEST_F(AuthoredModels, EachItemsColliderIsTheBoxOfItsDrawnShape) {
+    constexpr float kSpare = 0.003f;  // metres a side the collider may pass the drawing
+    constexpr float kShort = 0.0005f;
+    for (const char* name :
+         {"Item_CopyCat", "Item_DrugTest", "Item_Hammer", "Item_Skip", "Item_Vaccine"}) {
+        SCOPED_TRACE(name);
+        const auto built = runtime.content().BuildTemplate(name);
+        ASSERT_TRUE(built);
+        const engine::GameObject& root = *built->front();
+        const auto collider = root.GetComponent<engine::BoxCollider>();
+        ASSERT_TRUE(collider);
+        glm::vec3 drawnMin(1e9f), drawnMax(-1e9f);
+        for (const auto& renderer : root.GetComponentsInChildren<engine::Renderer>()) {
+            const engine::MeshBounds bounds = renderer->localBounds();
+            for (int corner = 0; corner < 8; ++corner) {
+                const glm::vec3 sign((corner & 1) ? 1.0f : -1.0f, (corner & 2) ? 1.0f : -1.0f,
+                                     (corner & 4) ? 1.0f : -1.0f);
+                const glm::vec3 at = root.transform().InverseTransformPoint(
+                    renderer->transform().TransformPoint(bounds.center + sign * bounds.extents));
+                drawnMin = glm::min(drawnMin, at);
+                drawnMax = glm::max(drawnMax, at);
+            }
+        }
+        ASSERT_LT(drawnMin.x, drawnMax.x) << "the item is drawn";
+        const glm::vec3 boxMin = collider->center() - collider->size() * 0.5f;
+        const glm::vec3 boxMax = collider->center() + collider->size() * 0.5f;
+        for (int axis = 0; axis < 3; ++axis) {
+            SCOPED_TRACE("axis " + std::to_string(axis));
+            EXPECT_LE(boxMin[axis], drawnMin[axis] + kShort);
+            EXPECT_GE(boxMin[axis], drawnMin[axis] - kSpare);
+            EXPECT_GE(boxMax[axis], drawnMax[axis] - kShort);
+            EXPECT_LE(boxMax[axis], drawnMax[axis] + kSpare);
+        }
+    }
     EXPECT_EQ(ErrorLines(), "");
 }
 

@@ -33,6 +33,8 @@ class SoundLog final : public engine::Service {
 class FeedbackTest : public matchscene::MatchSceneTest {
   public:
     SoundLog& sounds = runtime.AddService(std::make_unique<SoundLog>());
+    // The reward offer's looks and sounds need a host that offers videos.
+    void BeforeTheMatch() override { OfferRewardedVideos(); }
 
     engine::InputService& Pointer() { return *runtime.FindService<engine::InputService>(); }
     Ref<engine::GameObject> Find(const std::string& path, const char* root = "HUD") {

@@ -290,31 +290,47 @@ TEST(HostBridge, ActionsInEachMode) {
     }
 }
 
-TEST(HostBridge, EachRewardSuccessRunsTheLatestVideoCallback) {
-    BridgeWorld world(Mode::Device);
-    int first = 0, second = 0;
-    world.bridge().openVideo([&] { ++first; });
-    world.Message("RewardSuccess");
-    world.Message("RewardSuccess");  // no request pending: the last one is rewarded again
-    EXPECT_EQ(first, 2);
-    EXPECT_EQ(world.runtime.log().Count(engine::LogLevel::Info, "RewardSuccess"), 2u);
+// A granted video is rewarded once: a second "RewardSuccess" (a retry, a double tap in the
+// host's own dialog), or one with no video asked for, is told and grants nothing.
+TEST(HostBridge, AVideoIsRewardedOnceAndAStrayRewardSuccessIsIgnored) {
+    const char* const kIgnored = "RewardSuccess：没有等待发放的视频奖励，已忽略";
+    for (const Mode mode : {Mode::Test, Mode::OffDevice, Mode::Device}) {
+        SCOPED_TRACE(Name(mode));
+        BridgeWorld world(mode);
+        int first = 0, second = 0;
+        world.Message("RewardSuccess");  // nothing asked for yet
+        EXPECT_EQ(world.runtime.log().Count(engine::LogLevel::Warning, kIgnored), 1u);
 
-    world.bridge().openVideo([&] { ++second; });
-    world.Message("RewardSuccess");
-    EXPECT_EQ(first, 2);
-    EXPECT_EQ(second, 1);
-    EXPECT_EQ(world.bridge().rewardEvent->runtimeListenerCount(), 1u);
+        world.bridge().openVideo([&] { ++first; });
+        if (mode == Mode::Device)
+            world.Message("RewardSuccess");
+        world.Message("RewardSuccess");  // again: nothing pending any more
+        EXPECT_EQ(first, 1);
+        EXPECT_EQ(world.runtime.log().Count(engine::LogLevel::Warning, kIgnored), 2u);
+
+        world.bridge().openVideo([&] { ++second; });
+        if (mode == Mode::Device)
+            world.Message("RewardSuccess");
+        EXPECT_EQ(first, 1);
+        EXPECT_EQ(second, 1);
+        EXPECT_EQ(world.bridge().rewardEvent->runtimeListenerCount(), 1u);
+        EXPECT_FALSE(world.bridge().RewardPending());
+    }
 }
 
-TEST(HostBridge, EachBuySuccessRunsTheLatestOrderCallback) {
+TEST(HostBridge, EachBuySuccessRunsTheLatestOrderCallbackOnce) {
     BridgeWorld world(Mode::Device);
     int first = 0, second = 0;
     world.bridge().pay(0, [&] { ++first; });
     world.bridge().pay(0, [&] { ++second; });
     world.Message("buySuccess");
+    world.Message("buySuccess");
     EXPECT_EQ(first, 0);
     EXPECT_EQ(second, 1);
-    EXPECT_EQ(world.runtime.log().Count(engine::LogLevel::Info, "buySuccess"), 1u);
+    EXPECT_EQ(world.runtime.log().Count(engine::LogLevel::Info, "buySuccess"), 2u);
+    EXPECT_EQ(world.runtime.log().Count(engine::LogLevel::Warning,
+                                        "buySuccess：没有等待完成的订单，已忽略"),
+              1u);
     EXPECT_EQ(world.bridge().orderEvent->runtimeListenerCount(), 1u);
 }
 

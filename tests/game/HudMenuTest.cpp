@@ -15,6 +15,7 @@
 #include "game/Scripts/RoundManager.h"
 #include "game/ui/VelUIMgr.h"
 #include "tests/QuietRuntimeOptions.h"
+#include "tests/game/MatchSceneHarness.h"
 
 namespace {
 
@@ -174,6 +175,104 @@ TEST_F(HudMenuTest, TheRewardButtonHearsThePointerInThePlayersTurn) {
     Tap(hud->rewardBtn);
     EXPECT_EQ(InfoLines("openVideo"), 1u);
     EXPECT_EQ(rounds->CurrentState(), RoundStates::rewardTime);
+}
+
+// ---- The reward button on the authored match scene, through the pointer
+
+class HudRewardTest : public matchscene::MatchSceneTest {
+  public:
+    bool offered = false;
+    void BeforeTheMatch() override {
+        if (offered)
+            OfferRewardedVideos();
+    }
+    void TapReward() {
+        const auto image = VelUIMgr::Instance()->rewardBtn->GetComponent<engine::Image>();
+        auto& input = *runtime.FindService<engine::InputService>();
+        input.MovePointer(image->ScreenRect().center());
+        runtime.Step();
+        input.PressPointer();
+        input.ReleasePointer();
+        runtime.Step();
+    }
+    bool BadgeShown() { return Rounds()->Reward1->activeSelf() && Rounds()->Reward2->activeSelf(); }
+    std::string ButtonText() {
+        return VelUIMgr::Instance()->rewardBtn->GetComponentInChildren<engine::Text>()->text;
+    }
+    // Takes two of the offered items, through the pointer.
+    void TakeTwo() {
+        Settle();
+        const std::vector<engine::Ref<Item>> options = Player()->ItemOptions();
+        ASSERT_GE(options.size(), 2u);
+        ASSERT_TRUE(Release(options[0]));
+        ASSERT_TRUE(Release(options[1]));
+    }
+};
+
+class HudRewardOfferedTest : public HudRewardTest {
+  public:
+    HudRewardOfferedTest() { offered = true; }
+};
+
+// The shipped start-up runs the bridge in test mode, where the host offers no videos: the
+// button, its badge and its line are not there, and a press where it would be asks for nothing.
+TEST_F(HudRewardTest, WithoutRewardedVideosTheButtonIsNotThere) {
+    const auto button = VelUIMgr::Instance()->rewardBtn;
+    EXPECT_FALSE(button->gameObject().activeInHierarchy());
+    EXPECT_FALSE(Rounds()->Reward1->activeSelf());
+    EXPECT_FALSE(Rounds()->Reward2->activeSelf());
+    TapReward();
+    EXPECT_EQ(Lines("openVideo"), 0u);
+    EXPECT_EQ(State(), RoundStates::PlayersTurn);
+    EXPECT_EQ(Problems(), "");
+}
+
+// Off the device a video counts as watched at once: a round gives one extra pick of items, and
+// no more however often the button is pressed; the button then says so until the next round.
+TEST_F(HudRewardOfferedTest, AVideoGivesOneExtraPickARoundAndTheButtonSaysWhenItIsTaken) {
+    ASSERT_TRUE(VelUIMgr::Instance()->rewardBtn->gameObject().activeInHierarchy());
+    EXPECT_TRUE(BadgeShown());
+    EXPECT_EQ(ButtonText(), "看视频领道具");
+    for (int press = 0; press < 4; ++press) {
+        SCOPED_TRACE("press " + std::to_string(press + 1));
+        TapReward();
+        if (State() == RoundStates::rewardTime) {
+            EXPECT_FALSE(BadgeShown()) << "the offer it promised is open";
+            TakeTwo();
+            ASSERT_GT(TimeWhen([&] { return State() == RoundStates::PlayersTurn; }), 0.0);
+        }
+        runtime.Step();
+        EXPECT_EQ(Lines("openVideo"), 1u) << "one video in the round";
+        EXPECT_EQ(Player()->ChosenItems().size(), 2u) << "two items, not ten";
+        EXPECT_FALSE(BadgeShown());
+        EXPECT_EQ(ButtonText(), "本回合已领取");
+        EXPECT_FALSE(VelUIMgr::Instance()->rewardBtn->interactable);
+    }
+
+    // The next round offers one again.
+    while (Pills()->CurrentPills().size() > 0) {
+        const auto pill = Pills()->CurrentPills().back();
+        Pills()->RemovePill(pill, false);
+        engine::Destroy(pill);
+    }
+    ASSERT_EQ(State(), RoundStates::OfferItems);
+    TakeTwo();
+    ASSERT_GT(TimeWhen([&] { return State() == RoundStates::SetUp; }, 20.0), 0.0);
+    runtime.RunFor(1.0);
+    while (!Pills()->CurrentPillContainers().empty()) {
+        ASSERT_TRUE(Release(Pills()->CurrentPillContainers().front()->transform().position()));
+        runtime.Step();
+    }
+    ASSERT_EQ(State(), RoundStates::PlayersTurn);
+    runtime.Step();
+    EXPECT_TRUE(BadgeShown());
+    EXPECT_EQ(ButtonText(), "看视频领道具");
+    EXPECT_TRUE(VelUIMgr::Instance()->rewardBtn->interactable);
+    Settle();
+    TapReward();
+    EXPECT_EQ(State(), RoundStates::rewardTime);
+    EXPECT_EQ(Lines("openVideo"), 2u);
+    EXPECT_EQ(Problems(), "");
 }
 
 }  // namespace

@@ -4,11 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include <unistd.h>
 #include <glm/geometric.hpp>
+#include <nlohmann/json.hpp>
 
 #include "engine/Engine.h"
 #include "engine/Resources.h"
@@ -233,6 +237,57 @@ TEST_F(ItemUseTest, TheHammerOnTheLastPillStartsTheItemOffer) {
     EXPECT_EQ(Problems(), "");
 }
 
+// A hammer whose blow has begun is spent: it can no longer go back, so the offer its last pill
+// starts counts only the four items left in the slots and lays out four options, for the
+// player (aiming through the pointer) and for the opponent (whose last pill is its kind's killer).
+TEST_F(ItemUseTest, AHammerSpentOnTheLastPillIsNotCountedInTheOffer) {
+    for (bool enemy : {false, true}) {
+        SCOPED_TRACE(enemy ? "the opponent's hammer" : "the player's hammer");
+        if (enemy) {
+            // A new match, its boxes opened as before.
+            runtime.RequestSceneLoad("MainScene");
+            runtime.RunFrames(2);
+            while (!Pills()->CurrentPillContainers().empty()) {
+                ASSERT_TRUE(
+                    Release(Pills()->CurrentPillContainers().front()->transform().position()));
+                runtime.Step();
+            }
+            ASSERT_EQ(State(), RoundStates::PlayersTurn);
+            Settle();
+        }
+        const Ref<Pill> last = OnePill("薄荷糖", true, false);
+        while (Pills()->CurrentPills().size() > 1) {
+            const auto pill = Pills()->CurrentPills().front() == last
+                                  ? Pills()->CurrentPills().back()
+                                  : Pills()->CurrentPills().front();
+            Pills()->RemovePill(pill, false);
+            engine::Destroy(pill);
+        }
+        runtime.Step();
+        const Ref<Unit> user = enemy ? Enemy() : Player();
+        const Ref<Item> hammer = Give(user, ItemData::Hammer());
+        for (int i = 0; i < 4; ++i)
+            Give(user, ItemData::Vaccine());
+        ASSERT_EQ(user->ChosenItems().size(), 5u);
+        if (enemy) {
+            // The player passes the turn; the opponent's item pass hammers the last killer.
+            const Ref<Item> skip = Give(Player(), ItemData::Skip());
+            ASSERT_TRUE(Release(skip));
+            ASSERT_EQ(State(), RoundStates::EnemysTurn);
+            ASSERT_GT(TimeWhen([&] { return State() == RoundStates::OfferItems; }, 20.0), 0.0);
+        } else {
+            ASSERT_TRUE(Release(hammer));
+            ASSERT_TRUE(Release(last));
+            runtime.Step();
+            ASSERT_EQ(State(), RoundStates::OfferItems);
+        }
+        EXPECT_FALSE(last);
+        EXPECT_EQ(user->ChosenItems().size(), 4u);
+        EXPECT_EQ(user->ItemOptions().size(), 4u) << "four left in the slots: four options";
+        EXPECT_EQ(Problems(), "");
+    }
+}
+
 // A pill swallowed with the hammer in the taker's hand has no effect; it still leaves the
 // table and the turn still passes.
 TEST_F(ItemUseTest, APillSwallowedWithTheHammerInHandHasNoEffect) {
@@ -401,10 +456,11 @@ TEST_F(ItemUseTest, TheUseHookActsByKindAndEndsTheAnimation) {
         std::function<void()> check;
     };
     const std::vector<Case> cases = {
+        // The skip passed the turn when it was used: its hook leaves the turn alone.
         {ItemData::Skip(), RoundStates::PlayersTurn,
-         [&] { EXPECT_EQ(State(), RoundStates::EnemysTurn); }},
-        {ItemData::Skip(), RoundStates::EnemysTurn,
          [&] { EXPECT_EQ(State(), RoundStates::PlayersTurn); }},
+        {ItemData::Skip(), RoundStates::EnemysTurn,
+         [&] { EXPECT_EQ(State(), RoundStates::EnemysTurn); }},
         {ItemData::Vaccine(), RoundStates::PlayersTurn,
          [&] { EXPECT_TRUE(Player()->HasVaccine()); }},
         {ItemData::Hammer(), RoundStates::PlayersTurn,
@@ -437,6 +493,47 @@ TEST_F(ItemUseTest, TheUseHookActsByKindAndEndsTheAnimation) {
         EXPECT_FALSE(item);
         Player()->SetCurrentlyUsingItem({});
     }
+}
+
+// The authored content with the skip's clip re-timed: its use hook at `hookAt` seconds, before
+// the object goes 2 s after its use.
+engine::RuntimeOptions WithSkipHookAt(double hookAt) {
+    const auto folder = std::filesystem::temp_directory_path() /
+                        ("sugarduel-skip-clip-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder / "Resources" / "Anim");
+    std::ifstream in(std::filesystem::path(SUGARDUEL_CONTENT_DIR) / "Resources" / "Anim" /
+                     "Item_Skip.asset");
+    nlohmann::json controller = nlohmann::json::parse(in);
+    for (auto& layer : controller["layers"]) {
+        for (auto& state : layer["states"]) {
+            if (state.contains("clip"))
+                for (auto& event : state["clip"]["events"])
+                    event["time"] = hookAt;
+        }
+    }
+    std::ofstream(folder / "Resources" / "Anim" / "Item_Skip.asset") << controller.dump(1);
+    auto options = testsupport::QuietOptions(folder, 21);
+    options.sharedContentDirs = {SUGARDUEL_CONTENT_DIR};
+    return options;
+}
+
+class RetimedSkipTest : public matchscene::MatchSceneTest {
+  public:
+    RetimedSkipTest() : MatchSceneTest(WithSkipHookAt(0.5)) {}
+};
+
+// The turn passes once per skip, whatever its clip's timing: a hook that runs while the skip
+// is still there leaves the turn with the opponent.
+TEST_F(RetimedSkipTest, TheSkipPassesTheTurnOnceWhateverItsClipsTiming) {
+    const Ref<Item> skip = Give(Player(), ItemData::Skip());
+    ASSERT_TRUE(Release(skip));
+    ASSERT_EQ(State(), RoundStates::EnemysTurn);
+    ASSERT_GT(TimeWhen([&] { return Lines("动画中调用") == 1; }, 3.0), 0.0) << "the hook ran";
+    EXPECT_EQ(State(), RoundStates::EnemysTurn);
+    runtime.RunFor(0.5);
+    EXPECT_EQ(State(), RoundStates::EnemysTurn);
+    EXPECT_EQ(Lines("玩家回合"), 1u) << "the player's turn began once, after the boxes";
+    EXPECT_EQ(Problems(), "");
 }
 
 }  // namespace

@@ -81,9 +81,12 @@ TEST(LocalizationTable, BadLinesAreSkippedWithAWarningAndTheRestLoads) {
     EXPECT_EQ(manager.dic1.count("short"), 0u);
     EXPECT_EQ(manager.dic1.at("hello"), "你好") << "a repeated key keeps its first line";
     EXPECT_EQ(manager.dic2.at("hello"), "Hello");
-    EXPECT_EQ(world.WarningsContaining("第 4 行"), 1u);  // two fields
-    EXPECT_EQ(world.WarningsContaining("第 5 行"), 1u);  // empty
-    EXPECT_EQ(world.WarningsContaining("第 6 行"), 1u);  // "hello" again
+    // Each warning names the file it read, so the line can be found.
+    const std::string file =
+        "语言表 " SUGARDUEL_TEST_FIXTURES "/game/localization/content/Resources/My/lang.txt ";
+    EXPECT_EQ(world.WarningsContaining((file + "第 4 行").c_str()), 1u);  // two fields
+    EXPECT_EQ(world.WarningsContaining((file + "第 5 行").c_str()), 1u);  // empty
+    EXPECT_EQ(world.WarningsContaining((file + "第 6 行").c_str()), 1u);  // "hello" again
     EXPECT_EQ(world.WarningsContaining("行"), 3u);
     EXPECT_EQ(world.runtime.log().CountContaining(engine::LogLevel::Error, ""), 0u);
 }

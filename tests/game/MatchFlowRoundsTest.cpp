@@ -124,7 +124,9 @@ TEST_F(MatchFlowRoundsTest, RewardTimeInterruptsOnlyThePlayersTurn) {
         EXPECT_EQ(Camera(), CameraType::EnemyCloseUpView);
     }
 
-    // In the player's turn: only the state and the camera change.
+    // In the player's turn: only the state and the camera change. (A new round: the one above
+    // gave its one extra offer, all a round gives where videos are only simulated.)
+    Rounds()->SetUpState();
     Rounds()->PlayersTurn();
     ShowRewards(false);
     VelUIMgr::Instance()->SetRoundTipText(std::string("before"));

@@ -1,11 +1,21 @@
 // Units: start-up, the health sequence with its fall, revival and death, tolerance, the
 // vaccine, the rewarded top-up, the body feedback and the unit registry.
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
+
+#include <unistd.h>
+
+#include <nlohmann/json.hpp>
+
+#include "game/DebugKeys.h"
 
 #include "engine/render/Renderer.h"
 #include "game/Scripts/Bump.h"
 #include "game/Scripts/Pill.h"
+#include "tests/PointerTaps.h"
 #include "tests/game/MatchFlowTestHarness.h"
+#include "tests/game/MatchSceneHarness.h"
 
 namespace {
 
@@ -403,6 +413,111 @@ TEST_F(MatchFlowVitalsTest, OtherUnitIsTheFirstRegisteredUnitThatIsNotTheLooking
     EXPECT_EQ(units->OtherUnit(Enemy()), Player());
     EXPECT_EQ(units->OtherUnit(Ref<Unit>()), Player());
     EXPECT_EQ(units->AllUnits().size(), 2u);
+}
+
+// The authored match scene with one more control on the HUD, "TopUp": the player's rewarded
+// top-up by name, taking 3 health points, as an authored control may.
+engine::RuntimeOptions WithTopUpControl() {
+    const auto folder =
+        std::filesystem::temp_directory_path() / ("sugarduel-topup-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder / "scenes");
+    std::ifstream in(std::filesystem::path(SUGARDUEL_CONTENT_DIR) / "scenes" / "MainScene.json");
+    nlohmann::json scene = nlohmann::json::parse(in);
+    for (auto& object : scene["objects"]) {
+        if (object["name"] != "HUD")
+            continue;
+        object["children"].push_back(nlohmann::json::parse(R"({
+            "name": "TopUp", "layer": 5,
+            "components": [
+                {"class": "RectTransform", "anchorMin": [0.5, 0.5], "anchorMax": [0.5, 0.5],
+                 "pivot": [0.5, 0.5], "anchoredPosition": [0, 0], "sizeDelta": [200, 120]},
+                {"class": "Image", "raycastTarget": true},
+                {"class": "Button", "onClick": [{"target": {"object": "PlayerUnit",
+                 "component": "Unit"}, "method": "CHICK_AddHealth", "argument": "-3"}]}
+            ]})"));
+    }
+    std::ofstream(folder / "scenes" / "MainScene.json") << scene.dump(1);
+    auto options = testsupport::QuietOptions(folder, 21);
+    options.sharedContentDirs = {SUGARDUEL_CONTENT_DIR};
+    return options;
+}
+
+class DeathAtZeroTest : public matchscene::MatchSceneTest {
+  public:
+    DeathAtZeroTest() : MatchSceneTest(WithTopUpControl()) {}
+    void SetUp() override {
+        game::AllowDebugKeys(runtime);
+        MatchSceneTest::SetUp();
+    }
+    void Press(engine::Key key) {
+        runtime.FindService<engine::InputService>()->PressKey(key);
+        runtime.Step();
+    }
+};
+
+struct ZeroCase {
+    const char* name;
+    bool enemy;
+    std::function<void(DeathAtZeroTest&)> bringToZero;
+};
+
+// However health reaches 0 (two losses a frame apart, each one not fatal when it starts, or an
+// authored control taking more than one point), the unit dies, once, and the match ends.
+TEST_F(DeathAtZeroTest, AUnitBroughtToZeroByAnyPathDiesOnce) {
+    const ZeroCase cases[] = {
+        {"the opponent, two losses a frame apart at 2", true,
+         [](DeathAtZeroTest& t) {
+             for (int i = 0; i < 2; ++i) {
+                 t.Press(engine::Key::K);
+                 t.runtime.RunFor(10.5);  // each of its losses takes 9.75 s
+             }
+             ASSERT_EQ(t.Enemy()->CurrentHealth(), 2);
+             t.Press(engine::Key::K);
+             t.Press(engine::Key::K);
+         }},
+        {"the player, two losses a frame apart at 2", false,
+         [](DeathAtZeroTest& t) {
+             for (int i = 0; i < 2; ++i) {
+                 t.Press(engine::Key::L);
+                 t.runtime.RunFor(2.0);
+             }
+             ASSERT_EQ(t.Player()->CurrentHealth(), 2);
+             t.Press(engine::Key::L);
+             t.Press(engine::Key::L);
+         }},
+        {"the player, a control taking 3 at 3", false,
+         [](DeathAtZeroTest& t) {
+             t.Press(engine::Key::L);
+             t.runtime.RunFor(2.0);
+             ASSERT_EQ(t.Player()->CurrentHealth(), 3);
+             ASSERT_TRUE(testsupport::TapControl(t.runtime, "HUD", "TopUp"));
+             t.runtime.Step();
+         }},
+    };
+    for (const ZeroCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (runtime.activeSceneName() != "MainScene") {
+            runtime.RequestSceneLoad("MainScene");
+            runtime.RunFrames(2);
+            ASSERT_EQ(runtime.activeSceneName(), "MainScene");
+        }
+        runtime.log().Clear();
+        c.bringToZero(*this);
+        int lowest = 1000;
+        const bool ended = runtime.RunUntil(
+            [&] {
+                if (runtime.activeSceneName() == "EndScene")
+                    return true;
+                const Ref<Unit> unit = c.enemy ? Enemy() : Player();
+                lowest = std::min(lowest, unit->CurrentHealth());
+                return false;
+            },
+            20.0);
+        EXPECT_TRUE(ended) << "the match went on";
+        EXPECT_GE(lowest, 0);
+        EXPECT_EQ(runtime.log().Count(engine::LogLevel::Info, "加载结束场景"), 1u);
+        EXPECT_EQ(Problems(), "");
+    }
 }
 
 }  // namespace

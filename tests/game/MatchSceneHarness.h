@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <glm/geometric.hpp>
@@ -27,6 +28,7 @@
 #include "game/Scripts/RoundManager.h"
 #include "game/Scripts/Unit.h"
 #include "game/Scripts/UnitManager.h"
+#include "game/channel/Constant.h"
 #include "tests/QuietRuntimeOptions.h"
 
 namespace matchscene {
@@ -44,7 +46,11 @@ bool Holds(const std::vector<Ref<T>>& list, const Ref<T>& entry) {
 
 class MatchSceneTest : public ::testing::Test {
   public:
-    engine::Runtime runtime{testsupport::QuietOptions(SUGARDUEL_CONTENT_DIR, 21)};
+    MatchSceneTest() : MatchSceneTest(testsupport::QuietOptions(SUGARDUEL_CONTENT_DIR, 21)) {}
+    // Another content (an authored file changed over the authored content, say).
+    explicit MatchSceneTest(engine::RuntimeOptions options) : runtime(std::move(options)) {}
+
+    engine::Runtime runtime;
 
     // The match scene with round 0's two boxes opened by the pointer: the player's turn, three
     // mints (one a killer) and four strawberries (one a killer, one a health candy) at rest.
@@ -66,9 +72,19 @@ class MatchSceneTest : public ::testing::Test {
         // Every start passes the notice, which brings the host bridge the match relies on.
         ASSERT_TRUE(runtime.Boot(game::kFirstScene));
         runtime.Step();
+        BeforeTheMatch();
         runtime.RequestSceneLoad("MainScene");
         runtime.RunFrames(2);
         ASSERT_EQ(runtime.activeSceneName(), "MainScene");
+    }
+
+    // With the host bridge there, before the match scene loads.
+    virtual void BeforeTheMatch() {}
+    // The host offers rewarded videos, as on a channel that sells them (--channel, --rewards):
+    // the HUD's reward button shows. Off the device each video counts as watched at once.
+    static void OfferRewardedVideos() {
+        Constant::instance->isTest = false;
+        Constant::instance->bReward = true;
     }
 
     Ref<PillManager> Pills() { return PillManager::Instance(); }

@@ -10,6 +10,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "game/Scripts/CameraManager.h"
+#include "game/Scripts/ItemData.h"
 #include "game/ui/VelUIMgr.h"
 #include "tests/game/MatchSceneHarness.h"
 
@@ -21,6 +22,8 @@ using matchscene::Near;
 
 class RealPlayTest : public matchscene::MatchSceneTest {
   protected:
+    // The reward button's cases need a host that offers videos.
+    void BeforeTheMatch() override { OfferRewardedVideos(); }
     engine::InputService& Pointer() { return *runtime.FindService<engine::InputService>(); }
 
     // A press and release over a widget, through the pointer.
@@ -320,6 +323,32 @@ TEST_F(RealPlayBoxesTest, TheClickThatOpensTheLastBoxSwallowsNoCandy) {
     EXPECT_EQ(Lines("真正使用"), 0u);
     EXPECT_FALSE(Rounds()->AnimationPlaying());
     EXPECT_EQ(BeingSwallowed(), 0u);
+}
+
+// The last candy come to rest just behind a held item, where the item hid all but a strip of it
+// from the table view: it is nudged out into sight, and a click on its middle takes it, not the
+// item in front (a skip there once passed the turn instead).
+TEST_F(RealPlayTest, ACandyBehindAHeldItemRollsIntoSightAndAClickTakesIt) {
+    const Ref<Item> skip = Give(Player(), ItemData::Skip());  // the tallest item, in the first slot
+    const Ref<Pill> last = OnePill("薄荷糖", false, false);
+    for (const auto& pill : std::vector<Ref<Pill>>(Pills()->CurrentPills())) {
+        if (pill == last)
+            continue;
+        Pills()->RemovePill(pill, false);
+        engine::Destroy(pill);
+    }
+    const glm::vec3 behind = skip->transform().position() + glm::vec3(0.0f, 0.006f, 0.08f);
+    last->transform().SetPosition(behind);
+    last->RB()->SetVelocity(glm::vec3(0.0f));
+    runtime.RunFor(2.0);
+    Settle();
+    EXPECT_GT(last->transform().position().z, behind.z + 0.05f) << "nudged away from the item";
+
+    ASSERT_TRUE(Release(last));
+    EXPECT_TRUE(last->IsChosen());
+    EXPECT_EQ(Uses(ItemData::Skip()), 0u);
+    EXPECT_TRUE(Holds(Player()->ChosenItems(), skip));
+    EXPECT_EQ(Problems(), "");
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/GameTypes.h"
+#include "game/Scripts/ExtraItemOffer.h"
 #include "game/channel/ClickRewardPanel.h"
 #include "game/channel/Constant.h"
 #include "game/channel/DeepLinkMgr.h"
@@ -337,10 +338,12 @@ TEST_F(ShellRewardPrompt, SixTapsDrainBackToZeroAndSevenCloseThePanelForAVideo) 
     EXPECT_GT(Panel().clickValue(), 0.5f);
     EXPECT_EQ(Infos("openVideo"), 1u);
 
-    // The next prompt comes one pause after the panel closed, and starts empty.
-    EXPECT_NEAR(UntilPrompt(), 5.0 + kFrame, 1.5 * kFrame);
-    EXPECT_TRUE(Object("PanelL").activeSelf());
-    EXPECT_EQ(Panel().clickValue(), 0.0f);
+    // Its reward, an extra pick of items, waits for the player's turn in a match; while it
+    // waits no prompt comes.
+    EXPECT_TRUE(ExtraItemOffer::Kept());
+    runtime.RunFor(20.0);
+    EXPECT_EQ(Infos("开始显示奖励面板"), 1u);
+    EXPECT_FALSE(Object("PanelL").activeSelf());
     EXPECT_EQ(Faults(), "");
 }
 
@@ -370,9 +373,6 @@ TEST_F(ShellRewardPrompt, TheSchedulerSurvivesLoadsAndTakesEachScenesPanels) {
         << "the copy the reload made is gone";
     UntilPrompt();
     EXPECT_TRUE(Object("PanelL").activeSelf()) << "the new scene's panel shows";
-    TapQuickly(7);
-    UntilPrompt();
-    EXPECT_TRUE(Object("PanelL").activeSelf());
     EXPECT_EQ(Warnings("当前方向的奖励面板未赋值"), 0u);
     EXPECT_EQ(Faults(), "");
 }

@@ -223,9 +223,21 @@ constexpr std::array kFlags{
                  cl.fullscreen = true;
                  return std::string();
              }},
-    FlagSpec{"--overlay", "", "", "show the frame time over the game, and sum it up at the end",
+    FlagSpec{"--overlay", "", "",
+             "show the frame times of the last seconds over the game (mean, p95, max), and sum "
+             "them up at the end",
              [](CommandLine& cl, std::string_view) {
                  cl.overlay = true;
+                 return std::string();
+             }},
+    FlagSpec{"--frame-times", "", "FILE",
+             "write one line per window frame to FILE: its number, its start (s), its step, "
+             "draw, present and whole time and the processor time of all threads (ms)",
+             [](CommandLine& cl, std::string_view value) {
+                 if (value.empty()) {
+                     return std::string("expected a file name, got an empty one");
+                 }
+                 cl.frameTimes = std::filesystem::path(value);
                  return std::string();
              }},
     FlagSpec{"--screenshot", "", "FILE", "when the game ends, write its last frame to FILE (PNG)",

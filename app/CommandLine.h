@@ -47,6 +47,7 @@ struct CommandLine {
     bool fullscreen = false;                          // --fullscreen
     bool overlay = false;                             // --overlay: the frame time on screen
     std::optional<std::filesystem::path> screenshot;  // the last frame as a PNG
+    std::optional<std::filesystem::path> frameTimes;  // --frame-times: a line per frame
     std::optional<std::string> channel;  // the host bridge out of test mode, as this channel
     bool rewards = false;                // with channel: the host offers rewarded videos and orders
     bool debugKeys = false;              // the testing keys (K, L, Backspace, Delete) act

@@ -37,6 +37,7 @@ std::unique_ptr<GameWindow> MakeDesktopWindow(const CommandLine& commandLine) {
     options.fullscreen = commandLine.fullscreen;
     options.overlay = commandLine.overlay;
     options.screenshot = commandLine.screenshot;
+    options.frameTimes = commandLine.frameTimes;
     // Runs with a limit are for pictures and measurements: the same frames every time.
     options.fixedStep = commandLine.frames.has_value() || commandLine.quitAfter.has_value() ||
                         commandLine.matches.has_value();

@@ -15,6 +15,7 @@
 #include "app/MatchWorkers.h"
 #include "app/MonkeyPlayer.h"
 #include "app/PlayerBot.h"
+#include "engine/ContentCache.h"
 #include "engine/Runtime.h"
 #include "game/DebugKeys.h"
 #include "game/Feedback/MatchRecord.h"
@@ -83,7 +84,8 @@ std::uint32_t MatchSeed(std::uint32_t seed, std::int64_t number) {
 
 MatchRecord PlayOneMatch(const CommandLine& commandLine, std::uint32_t seed, std::int64_t number,
                          const std::optional<std::filesystem::path>& storedSettings,
-                         const std::filesystem::path& scratch, bool echoLog) {
+                         const std::filesystem::path& scratch, bool echoLog,
+                         const std::shared_ptr<engine::ContentCache>& content) {
     MatchRecord record;
     record.number = number;
     const std::uint32_t matchSeed = MatchSeed(seed, number);
@@ -95,6 +97,7 @@ MatchRecord PlayOneMatch(const CommandLine& commandLine, std::uint32_t seed, std
     if (commandLine.step)
         options.frameDelta = static_cast<float>(*commandLine.step);
     options.echoLog = echoLog;  // kept either way: a failed match reports its last lines
+    options.contentCache = content;
     engine::Runtime runtime(options);
     ApplyMatchChoices(commandLine, runtime.settings());
     game::RegisterGameTypes(runtime);
@@ -188,10 +191,13 @@ int RunMatchBatch(const CommandLine& commandLine, std::ostream& out, std::ostrea
     run.jobs = WorkersFor(requested, count, cores);
     run.firstNumber = first;
     run.count = count;
+    // A worker reads the content files once for all its matches.
+    const auto content = std::make_shared<engine::ContentCache>();
     run.play = [&](std::int64_t number) {
         // Each worker process has a folder of its own for its matches' settings.
         return PlayOneMatch(commandLine, seed, number, storedSettings,
-                            runFolder / ("worker-" + std::to_string(::getpid())), display.echoLog);
+                            runFolder / ("worker-" + std::to_string(::getpid())), display.echoLog,
+                            content);
     };
     run.take = [&](const MatchRecord& record) {
         if (record.noHostBridge && !noBridgeTold) {

@@ -6,11 +6,16 @@
 // run began and change nothing stored.
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <ostream>
 
 #include "app/CommandLine.h"
 #include "app/MatchRecord.h"
+
+namespace engine {
+class ContentCache;
+}
 
 namespace app {
 
@@ -26,9 +31,11 @@ struct MatchBatchDisplay {
 
 // Plays match `number` from the first scene to the title after its end screen. Its settings
 // start as a copy of `storedSettings` (a settings file; none: empty) in the folder `scratch`.
+// With `content`, the content files are read through that cache, shared with other matches.
 MatchRecord PlayOneMatch(const CommandLine& commandLine, std::uint32_t seed, std::int64_t number,
                          const std::optional<std::filesystem::path>& storedSettings,
-                         const std::filesystem::path& scratch, bool echoLog = false);
+                         const std::filesystem::path& scratch, bool echoLog = false,
+                         const std::shared_ptr<engine::ContentCache>& content = nullptr);
 
 // The worker processes for a run: as many as asked for, but never more than the matches or the
 // cores (each worker holds a whole game; 0 cores: not known), and at least one.

@@ -1,7 +1,9 @@
 // What a candy on the table costs a frame: one frame of the authored match in the player's turn
 // with the candies of round 0 and `extra` more laid out on the table, all at rest, the pointer
-// resting on one of them. The cost per candy is the difference between two sizes divided by
-// the difference in candies (the "candies" counter).
+// resting on one of them, and the first three seconds after they land, while they settle. From
+// 0 to 200 more; Google Benchmark fits how the cost grows with the candies on the table (the
+// "candies" counter, the complexity line), and the cost per candy is the difference between two
+// sizes divided by the difference in candies.
 #include <benchmark/benchmark.h>
 
 #include <array>
@@ -24,11 +26,12 @@ constexpr std::array<const char*, 6> kCandies{"Pill_Mint",          "Pill_Strawb
                                               "Pill_Lemon",         "Pill_Marshmallow",
                                               "Pill_DarkChocolate", "Pill_PoppingCandy"};
 
-// A grid over the table top, a little above it, ten candies a row.
+// A grid over the table top, a little above it, ten candies a row and ten rows a layer; each
+// hundred more a layer higher, so they come down on the ones below instead of inside them.
 glm::vec3 PlaceOnTable(int index) {
-    const int column = index % 10, row = index / 10;
-    return {-0.76f + 0.17f * static_cast<float>(column), 0.9f,
-            -0.55f + 0.12f * static_cast<float>(row % 10)};
+    const int column = index % 10, row = index / 10 % 10, layer = index / 100;
+    return {-0.76f + 0.17f * static_cast<float>(column), 0.9f + 0.08f * static_cast<float>(layer),
+            -0.55f + 0.12f * static_cast<float>(row)};
 }
 
 std::vector<engine::Ref<Pill>> LayOut(engine::Runtime& runtime, std::int64_t count) {
@@ -46,7 +49,9 @@ std::vector<engine::Ref<Pill>> LayOut(engine::Runtime& runtime, std::int64_t cou
 }
 
 void Count(benchmark::State& state) {
-    state.counters["candies"] = static_cast<double>(PillManager::Instance()->CurrentPills().size());
+    const auto candies = PillManager::Instance()->CurrentPills().size();
+    state.counters["candies"] = static_cast<double>(candies);
+    state.SetComplexityN(static_cast<std::int64_t>(candies));
 }
 
 // Everything at rest: the frames of a turn the player thinks about.
@@ -68,7 +73,10 @@ void BM_PlayersTurnFrameWithCandies(benchmark::State& state) {
         runtime.Step();
     Count(state);
 }
-BENCHMARK(BM_PlayersTurnFrameWithCandies)->Arg(0)->Arg(100)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PlayersTurnFrameWithCandies)
+    ->DenseRange(0, 200, 50)
+    ->Unit(benchmark::kMicrosecond)
+    ->Complexity();
 
 // The first three seconds after the candies land on the table: they fall, knock into each
 // other and come to rest. Laid out again every 180 frames (not timed).
@@ -79,6 +87,7 @@ void BM_PlayersTurnFrameWhileCandiesSettle(benchmark::State& state) {
         return;
     }
     auto laid = LayOut(runtime, state.range(0));
+    Count(state);
     int frame = 0;
     for (auto _ : state) {
         runtime.Step();
@@ -97,6 +106,9 @@ void BM_PlayersTurnFrameWhileCandiesSettle(benchmark::State& state) {
         }
     }
 }
-BENCHMARK(BM_PlayersTurnFrameWhileCandiesSettle)->Arg(0)->Arg(100)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PlayersTurnFrameWhileCandiesSettle)
+    ->DenseRange(0, 200, 50)
+    ->Unit(benchmark::kMicrosecond)
+    ->Complexity();
 
 }  // namespace

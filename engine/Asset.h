@@ -52,13 +52,15 @@ class TextAsset final : public Asset {
     std::string text;
 };
 
-// Bytes in one block, kept as their maker allocated them (no copy) and released its way.
+// Bytes in one block, kept as their maker allocated them (no copy) and released its way, once
+// the last copy lets go. They are never changed: copies share them.
 class PixelBytes {
   public:
     using Release = void (*)(void*);
     PixelBytes() = default;
     PixelBytes(std::uint8_t* bytes, std::size_t size, Release release)
-        : bytes_(bytes, release), size_(size) {}
+        : bytes_(bytes ? std::shared_ptr<const std::uint8_t>(bytes, release) : nullptr),
+          size_(bytes ? size : 0) {}
 
     const std::uint8_t* data() const { return bytes_.get(); }
     std::size_t size() const { return size_; }
@@ -67,7 +69,7 @@ class PixelBytes {
     const std::uint8_t* end() const { return data() + size_; }
 
   private:
-    std::unique_ptr<std::uint8_t, Release> bytes_{nullptr, nullptr};
+    std::shared_ptr<const std::uint8_t> bytes_;
     std::size_t size_ = 0;
 };
 

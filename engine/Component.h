@@ -90,6 +90,7 @@ class Component : public Object {
     std::uint64_t order_ = 0;        // its place on its object, in the world's order
     std::uint8_t missingHooks_ = 0;  // PhaseHook bits of the frame hooks its class lacks
     bool indexed_ = false;
+    bool runnable_ = false;  // in the phase lists of the hooks it has
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;

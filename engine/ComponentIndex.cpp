@@ -58,6 +58,80 @@ void ComponentIndex::EraseFrom(std::vector<Component*>& list, const Component& c
         list.erase(at);
 }
 
+bool ComponentIndex::Runnable(const Component& component) {
+    return component.indexed_ && component.enabled_ && component.started_ &&
+           component.gameObject_->activeInHierarchy();
+}
+
+void ComponentIndex::Join(std::size_t phase, Component& component) {
+    auto& list = phases_[phase];
+    std::size_t at = list.size();
+    if (gaps_[phase]) {
+        // Gaps cannot be compared: it goes after the last component before it.
+        at = 0;
+        for (std::size_t i = 0; i < list.size(); ++i) {
+            if (list[i] && Before(*list[i], component))
+                at = i + 1;
+        }
+    } else if (!list.empty() && !Before(*list.back(), component)) {
+        at = static_cast<std::size_t>(std::upper_bound(list.begin(), list.end(), &component,
+                                                       [](const Component* a, const Component* b) {
+                                                           return Before(*a, *b);
+                                                       }) -
+                                      list.begin());
+    }
+    list.insert(list.begin() + static_cast<std::ptrdiff_t>(at), &component);
+    // A walk under way stays on the component it is at: one that joins before it waits for the
+    // next phase, one after it is called in this one.
+    for (std::size_t* cursor : cursors_[phase]) {
+        if (at <= *cursor)
+            ++*cursor;
+    }
+}
+
+void ComponentIndex::Leave(std::size_t phase, const Component& component) {
+    const bool walked = !cursors_[phase].empty();
+    EraseFrom(phases_[phase], component, walked);
+    gaps_[phase] = gaps_[phase] || walked;
+}
+
+void ComponentIndex::Refresh(Component& component) {
+    const bool runnable = Runnable(component);
+    if (runnable == component.runnable_)
+        return;
+    component.runnable_ = runnable;
+    for (std::size_t phase = 0; phase < 3; ++phase) {
+        if (component.missingHooks_ & (1u << phase))
+            continue;  // never in that list again
+        if (runnable) {
+            Join(phase, component);
+        } else {
+            Leave(phase, component);
+        }
+    }
+}
+
+const std::vector<Component*>& ComponentIndex::BeginPhase(PhaseHook hook, std::size_t& cursor) {
+    const std::size_t phase = PhaseIndex(hook);
+    cursors_[phase].push_back(&cursor);
+    return phases_[phase];
+}
+
+void ComponentIndex::LacksHook(PhaseHook hook, std::size_t at) {
+    const std::size_t phase = PhaseIndex(hook);
+    phases_[phase][at] = nullptr;
+    gaps_[phase] = true;
+}
+
+void ComponentIndex::EndPhase(PhaseHook hook) {
+    const std::size_t phase = PhaseIndex(hook);
+    cursors_[phase].pop_back();
+    if (cursors_[phase].empty() && gaps_[phase]) {
+        std::erase(phases_[phase], nullptr);
+        gaps_[phase] = false;
+    }
+}
+
 void ComponentIndex::Add(Component& component) {
     if (component.indexed_)
         return;
@@ -71,7 +145,7 @@ void ComponentIndex::Add(Component& component) {
     component.order_ = ++componentOrder_;
     component.indexed_ = true;
     InsertInOrder(kind->members_, component);
-    newcomers_.push_back(&component);
+    Refresh(component);
 }
 
 void ComponentIndex::Remove(Component& component) {
@@ -79,52 +153,7 @@ void ComponentIndex::Remove(Component& component) {
         return;
     component.indexed_ = false;
     EraseFrom(component.kind_->members_, component, false);
-    if (const auto it = std::find(newcomers_.begin(), newcomers_.end(), &component);
-        it != newcomers_.end()) {
-        newcomers_.erase(it);
-        return;  // never reached the phase lists
-    }
-    gaps_ = gaps_ || runningPhases_ > 0;
-    for (auto& list : phases_)
-        EraseFrom(list, component, runningPhases_ > 0);
-}
-
-void ComponentIndex::MergeNewcomers() {
-    if (newcomers_.empty())
-        return;
-    std::sort(newcomers_.begin(), newcomers_.end(),
-              [](const Component* a, const Component* b) { return Before(*a, *b); });
-    for (std::size_t i = 0; i < 3; ++i) {
-        auto& list = phases_[i];
-        const auto middle = static_cast<std::ptrdiff_t>(list.size());
-        list.insert(list.end(), newcomers_.begin(), newcomers_.end());
-        const auto first = list.begin() + middle;
-        if (middle > 0 && !Before(**(first - 1), **first))
-            std::inplace_merge(
-                list.begin(), first, list.end(),
-                [](const Component* a, const Component* b) { return Before(*a, *b); });
-    }
-    newcomers_.clear();
-}
-
-std::vector<Component*>& ComponentIndex::BeginPhase(PhaseHook hook) {
-    if (runningPhases_ == 0)
-        MergeNewcomers();
-    ++runningPhases_;
-    return phases_[PhaseIndex(hook)];
-}
-
-void ComponentIndex::EndPhase(PhaseHook hook) {
-    --runningPhases_;
-    const auto bit = static_cast<std::uint8_t>(hook);
-    std::erase_if(phases_[PhaseIndex(hook)], [bit](const Component* component) {
-        return component == nullptr || (component->missingHooks_ & bit) != 0;
-    });
-    if (gaps_ && runningPhases_ == 0) {
-        for (auto& list : phases_)
-            std::erase(list, nullptr);
-        gaps_ = false;
-    }
+    Refresh(component);
 }
 
 }  // namespace engine

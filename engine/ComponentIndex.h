@@ -5,8 +5,11 @@
 // Every concrete class gets a kind when its first component joins the world. A kind lists its
 // live components in world order (the order of their objects in the world, then their order on
 // the object) and learns once, by one cast, whether its components are of a class asked about.
-// The phase lists hold the components that may have work in FixedUpdate, Update and LateUpdate;
-// one whose class leaves a hook as it is drops out of that list the first time the hook runs.
+// The phase lists hold the components that have work in FixedUpdate, Update and LateUpdate now:
+// enabled and started, on an active object. A component joins and leaves them as it changes,
+// in world order, also while a phase runs (one that joins after the component being called
+// is called in that same phase). One whose class leaves a hook as it is drops out of that
+// list the first time the hook runs, for good.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -88,10 +91,16 @@ class ComponentIndex {
     template <class T>
     const std::vector<ComponentKind*>& KindsOf();
 
+    // A component's enabled, started or active state may have changed: it joins or leaves the
+    // phase lists.
+    void Refresh(Component& component);
+
     // The components of a phase, in world order; null entries are components that left while
-    // the phase ran. Newcomers join at the start of the next phase.
-    std::vector<Component*>& BeginPhase(PhaseHook hook);
-    // Drops the components that left or lack the hook.
+    // the phase ran. `cursor` is where the caller walks the list: joiners before it move it on.
+    const std::vector<Component*>& BeginPhase(PhaseHook hook, std::size_t& cursor);
+    // The component just called lacks the hook: it leaves the phase.
+    void LacksHook(PhaseHook hook, std::size_t at);
+    // Drops the gaps left by components that left.
     void EndPhase(PhaseHook hook);
 
     // World order of two components.
@@ -106,16 +115,17 @@ class ComponentIndex {
     static std::size_t PhaseIndex(PhaseHook hook);
     static void InsertInOrder(std::vector<Component*>& list, Component& component);
     static void EraseFrom(std::vector<Component*>& list, const Component& component, bool leaveGap);
-    void MergeNewcomers();
+    static bool Runnable(const Component& component);
+    void Join(std::size_t phase, Component& component);
+    void Leave(std::size_t phase, const Component& component);
 
     std::unordered_map<const std::type_info*, std::unique_ptr<ComponentKind>> kindByType_;
     std::vector<ComponentKind*> kinds_;  // in the order they appeared
     std::vector<Query> queries_;         // by class slot
     std::vector<Component*> phases_[3];
-    std::vector<Component*> newcomers_;  // not yet in the phase lists
+    std::vector<std::size_t*> cursors_[3];  // of the walks of each phase under way
+    bool gaps_[3] = {false, false, false};  // components left the list while its phase ran
     std::uint64_t componentOrder_ = 0;
-    int runningPhases_ = 0;
-    bool gaps_ = false;  // components left a phase list while a phase ran
 };
 
 template <class T>

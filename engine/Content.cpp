@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/ContentCache.h"
 #include "engine/JsonText.h"
 #include "engine/Log.h"
 #include "engine/Resources.h"
@@ -578,11 +579,11 @@ void ContentLoader::ReportOnce(const std::string& line) {
 std::filesystem::path ContentLoader::ContentFile(const char* folder, std::string_view name) const {
     const std::string file = std::string(name) + ".json";
     auto own = contentDir_ / folder / file;
-    if (std::filesystem::is_regular_file(own))
+    if (IsFile(own))
         return own;
     for (const auto& shared : sharedDirs_) {
         auto candidate = shared / folder / file;
-        if (std::filesystem::is_regular_file(candidate))
+        if (IsFile(candidate))
             return candidate;
     }
     return own;
@@ -602,40 +603,52 @@ bool IsPlainName(std::string_view name) {
            name.find('\\') == std::string_view::npos && name != "." && name != "..";
 }
 
-std::optional<nlohmann::json> ReadJson(const std::filesystem::path& file, std::string& error) {
+std::shared_ptr<const nlohmann::json> ReadJson(const std::filesystem::path& file,
+                                               ContentCache* cache, std::string& error) {
+    std::string fault;
+    if (cache) {
+        auto document = cache->Json(file, fault);
+        if (!document)
+            error = file.string() + ": " + fault;
+        return document;
+    }
     std::ifstream in(file, std::ios::binary);
     if (!in) {
         error = file.string() + ": cannot be read";
-        return std::nullopt;
+        return nullptr;
     }
     std::stringstream text;
     text << in.rdbuf();
-    std::string fault;
     auto document = ParseJsonText(text.str(), fault);
-    if (!document)
+    if (!document) {
         error = file.string() + ": " + fault;
-    return document;
+        return nullptr;
+    }
+    return std::make_shared<const nlohmann::json>(std::move(*document));
 }
 }  // namespace
 
+bool ContentLoader::IsFile(const std::filesystem::path& file) const {
+    return cache_ ? cache_->IsFile(file) : std::filesystem::is_regular_file(file);
+}
 bool ContentLoader::HasScene(std::string_view name) const {
-    return IsPlainName(name) && std::filesystem::is_regular_file(ScenePath(name));
+    return IsPlainName(name) && IsFile(ScenePath(name));
 }
 bool ContentLoader::HasTemplate(std::string_view name) const {
-    return IsPlainName(name) && std::filesystem::is_regular_file(TemplatePath(name));
+    return IsPlainName(name) && IsFile(TemplatePath(name));
 }
 
 const nlohmann::json* ContentLoader::LoadTemplateJson(std::string_view name, std::string& error) {
     if (const auto it = templateCache_.find(name); it != templateCache_.end())
-        return &it->second;
+        return it->second.get();
     if (!HasTemplate(name)) {
         error = "dangling reference: no template '" + std::string(name) + "'";
         return nullptr;
     }
-    auto document = ReadJson(TemplatePath(name), error);
+    auto document = ReadJson(TemplatePath(name), cache_, error);
     if (!document)
         return nullptr;
-    return &templateCache_.emplace(std::string(name), std::move(*document)).first->second;
+    return templateCache_.emplace(std::string(name), std::move(document)).first->second.get();
 }
 
 std::optional<ContentLoader::Built> ContentLoader::BuildScene(std::string_view name) {
@@ -645,7 +658,7 @@ std::optional<ContentLoader::Built> ContentLoader::BuildScene(std::string_view n
         return std::nullopt;
     }
     std::string error;
-    const auto document = ReadJson(ScenePath(name), error);
+    const auto document = ReadJson(ScenePath(name), cache_, error);
     if (!document) {
         Log::Error(refused + error);
         return std::nullopt;

@@ -43,6 +43,7 @@ namespace engine {
 
 class ResourceStore;
 class ContentLoader;
+class ContentCache;
 
 // A fault in a content file, at a JSON pointer inside it.
 class ContentError : public std::runtime_error {
@@ -321,6 +322,8 @@ class ContentLoader {
     std::filesystem::path ScenePath(std::string_view name) const;
     std::filesystem::path TemplatePath(std::string_view name) const;
     const std::filesystem::path& contentDir() const { return contentDir_; }
+    // Files read through a cache shared with other runtimes (none: read as they are needed).
+    void SetCache(ContentCache* cache) { cache_ = cache; }
 
   private:
     const nlohmann::json* LoadTemplateJson(std::string_view name, std::string& error);
@@ -335,12 +338,14 @@ class ContentLoader {
     // The file in contentDir's folder, else in the first shared folder that has it; the one in
     // contentDir (missing) when none has it.
     std::filesystem::path ContentFile(const char* folder, std::string_view name) const;
+    bool IsFile(const std::filesystem::path& file) const;
 
     std::filesystem::path contentDir_;
     std::vector<std::filesystem::path> sharedDirs_;
     const ComponentRegistry& components_;
     ResourceStore& resources_;
-    std::map<std::string, nlohmann::json, std::less<>> templateCache_;
+    ContentCache* cache_ = nullptr;
+    std::map<std::string, std::shared_ptr<const nlohmann::json>, std::less<>> templateCache_;
     std::set<std::string, std::less<>> reported_;  // the error lines written so far
 };
 

@@ -37,7 +37,7 @@ GameObject& GameObject::child(std::size_t index) const {
 
 void GameObject::SetName(std::string name) {
     if (world_ && name != name_)
-        world_->NoteStructureChange();
+        world_->NoteHierarchyChange();
     name_ = std::move(name);
 }
 
@@ -53,6 +53,10 @@ void GameObject::RefreshActiveInHierarchy() {
     if (active == activeInHierarchy_)
         return;  // the objects below already agree with this one
     activeInHierarchy_ = active;
+    if (world_) {
+        for (auto& component : components_)
+            world_->index_.Refresh(*component);
+    }
     for (Transform* child : transform_->children())
         child->gameObject().RefreshActiveInHierarchy();
 }

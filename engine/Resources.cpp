@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "engine/Content.h"
+#include "engine/ContentCache.h"
 #include "engine/JsonText.h"
 #include "engine/Log.h"
 #include "engine/PngDecoder.h"
@@ -131,7 +132,7 @@ std::filesystem::path ResourceStore::FileFor(std::string_view path,
     for (const std::filesystem::path& root : Roots()) {
         for (const char* extension : extensions) {
             auto file = root / (std::string(path) + extension);
-            if (std::filesystem::is_regular_file(file))
+            if (cache_ ? cache_->IsFile(file) : std::filesystem::is_regular_file(file))
                 return file;
         }
     }
@@ -151,9 +152,17 @@ std::shared_ptr<TextAsset> ResourceStore::LoadText(std::string_view path) {
     if (file.empty() || failed_.count(file))
         return nullptr;
     auto asset = std::make_shared<TextAsset>();
-    if (!ReadFile(file, asset->text)) {
+    const auto kept =
+        cache_ ? std::dynamic_pointer_cast<const TextAsset>(cache_->Decoded(file)) : nullptr;
+    if (kept) {
+        asset->text = kept->text;
+    } else if (!ReadFile(file, asset->text)) {
         Failed(file, "cannot be read");
         return nullptr;
+    } else if (cache_) {
+        auto keep = std::make_shared<TextAsset>();
+        keep->text = asset->text;
+        cache_->KeepDecoded(file, std::move(keep));
     }
     asset->name_ = file.stem().string();
     asset->path_ = std::string(path);
@@ -169,16 +178,32 @@ std::shared_ptr<Texture> ResourceStore::LoadPicture(std::string_view path) {
     const auto file = FileFor(path, {".png"});
     if (file.empty() || failed_.count(file))
         return nullptr;
-    std::string bytes;
-    std::string fault;
-    if (!ReadFileUpTo(file, kMaxPictureFileBytes, bytes, fault)) {
-        Failed(file, fault);
-        return nullptr;
-    }
     auto asset = std::make_shared<Texture>();
-    if (!DecodePng(bytes, *asset, fault)) {
-        Failed(file, fault);
-        return nullptr;
+    const auto kept =
+        cache_ ? std::dynamic_pointer_cast<const Texture>(cache_->Decoded(file)) : nullptr;
+    if (kept) {
+        // The pixels are shared; the picture is this store's own.
+        asset->width = kept->width;
+        asset->height = kept->height;
+        asset->rgba = kept->rgba;
+    } else {
+        std::string bytes;
+        std::string fault;
+        if (!ReadFileUpTo(file, kMaxPictureFileBytes, bytes, fault)) {
+            Failed(file, fault);
+            return nullptr;
+        }
+        if (!DecodePng(bytes, *asset, fault)) {
+            Failed(file, fault);
+            return nullptr;
+        }
+        if (cache_) {
+            auto keep = std::make_shared<Texture>();
+            keep->width = asset->width;
+            keep->height = asset->height;
+            keep->rgba = asset->rgba;
+            cache_->KeepDecoded(file, std::move(keep));
+        }
     }
     asset->name_ = file.stem().string();
     asset->path_ = std::string(path);
@@ -255,12 +280,23 @@ std::shared_ptr<Asset> ResourceStore::LoadDataAsset(const std::string& path,
                    std::to_string(kMaxAssetChain) + " assets");
         return nullptr;
     }
-    std::string text;
-    if (!ReadFile(file, text)) {
-        Failed(file, "cannot be read");
-        return nullptr;
+    std::shared_ptr<Asset> asset;
+    if (cache_) {
+        std::string fault;
+        const auto document = cache_->Json(file, fault);
+        if (!document) {
+            Failed(file, fault);
+            return nullptr;
+        }
+        asset = ReadDataAsset(*document, path, file);
+    } else {
+        std::string text;
+        if (!ReadFile(file, text)) {
+            Failed(file, "cannot be read");
+            return nullptr;
+        }
+        asset = ReadDataAssetText(text, path, file);
     }
-    auto asset = ReadDataAssetText(text, path, file);
     if (asset)
         dataCache_.emplace(path, asset);
     else
@@ -277,7 +313,12 @@ std::shared_ptr<Asset> ResourceStore::ReadDataAssetText(std::string_view text,
         Log::Error(file.string() + ": " + fault);
         return nullptr;
     }
-    const nlohmann::json& document = *parsed;
+    return ReadDataAsset(*parsed, path, file);
+}
+
+std::shared_ptr<Asset> ResourceStore::ReadDataAsset(const nlohmann::json& document,
+                                                    const std::string& path,
+                                                    const std::filesystem::path& file) {
     loading_.insert(path);
     std::shared_ptr<Asset> asset;
     try {

@@ -13,9 +13,13 @@
 #include <string_view>
 #include <vector>
 
+#include <nlohmann/json_fwd.hpp>
+
 #include "engine/Asset.h"
 
 namespace engine {
+
+class ContentCache;
 
 // A picture file is read whole before it is decoded (engine/PngDecoder.h).
 inline constexpr std::uintmax_t kMaxPictureFileBytes = 64u * 1024 * 1024;
@@ -78,8 +82,15 @@ class ResourceStore {
         return FileFor(pathWithExtension, {""});
     }
 
+    // Files read through a cache shared with other runtimes (none: read as they are needed).
+    // A taught reader may keep what it decodes there too.
+    void SetCache(ContentCache* cache) { cache_ = cache; }
+    ContentCache* cache() const { return cache_; }
+
   private:
     std::shared_ptr<Asset> LoadDataAsset(const std::string& path,
+                                         const std::filesystem::path& file);
+    std::shared_ptr<Asset> ReadDataAsset(const nlohmann::json& document, const std::string& path,
                                          const std::filesystem::path& file);
     std::shared_ptr<Asset> LoadTaughtFile(std::string_view path);
     // The file of a store path with one of the extensions; empty when there is none or the path
@@ -102,6 +113,7 @@ class ResourceStore {
     std::map<std::string, std::shared_ptr<Texture>, std::less<>> pictureCache_;
     std::set<std::string> loading_;           // data assets being read, to refuse a cycle
     std::set<std::filesystem::path> failed_;  // files that could not be read or made sense of
+    ContentCache* cache_ = nullptr;
     std::vector<std::pair<std::string, FileReader>> readers_;
 };
 

@@ -38,6 +38,8 @@ Runtime::Runtime(RuntimeOptions options)
     log_.SetHistory(options_.logHistory);
     resources_.SetTemplateLookup(
         [this](std::string_view name) { return content_.HasTemplate(name); });
+    content_.SetCache(options_.contentCache.get());
+    resources_.SetCache(options_.contentCache.get());
     current = this;
     InstallBuiltIns(*this);
 }

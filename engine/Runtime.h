@@ -26,11 +26,16 @@
 
 namespace engine {
 
+class ContentCache;
+
 struct RuntimeOptions {
     std::filesystem::path contentDir{};  // holds scenes/, templates/ and Resources/
     // Folders laid out like contentDir, asked in order for the scenes, templates and resources
     // that contentDir lacks: content several sets have in common lives in one place.
     std::vector<std::filesystem::path> sharedContentDirs{};
+    // Content files read once for every runtime given the same cache (engine/ContentCache.h);
+    // none: this runtime reads its files as it needs them.
+    std::shared_ptr<ContentCache> contentCache{};
     std::filesystem::path dataDir{};  // the settings store's folder; empty keeps settings in memory
     std::optional<std::uint32_t> seed{};  // none: a seed from the system
     float frameDelta = 1.0f / 60.0f;      // the headless driver's fixed frame step

@@ -18,6 +18,12 @@ void Transform::Moved() {
         child->Moved();
 }
 
+void Transform::Set() {
+    if (World* world = gameObject().world())
+        world->NotePoseChange();
+    Moved();
+}
+
 void Transform::UpdateWorldPose() const {
     const glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_) *
                             glm::mat4_cast(localRotation_) *
@@ -47,7 +53,7 @@ void Transform::SetLocalPosition(glm::vec3 p) {
     if (p == localPosition_)
         return;
     localPosition_ = p;
-    Moved();
+    Set();
 }
 
 void Transform::SetLocalRotation(glm::quat r) {
@@ -55,14 +61,14 @@ void Transform::SetLocalRotation(glm::quat r) {
     if (r == localRotation_)
         return;
     localRotation_ = r;
-    Moved();
+    Set();
 }
 
 void Transform::SetLocalScale(glm::vec3 s) {
     if (s == localScale_)
         return;
     localScale_ = s;
-    Moved();
+    Set();
 }
 
 void Transform::SetLocalEulerAngles(glm::vec3 degrees) {
@@ -175,7 +181,7 @@ void Transform::DetachFromParent() {
     auto& siblings = parent_->children_;
     std::erase(siblings, this);
     parent_ = nullptr;
-    Moved();
+    Set();
     gameObject().RefreshActiveInHierarchy();
 }
 
@@ -193,7 +199,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     parent_ = newParent;
     if (newParent)
         newParent->children_.push_back(this);
-    Moved();
+    Set();
     gameObject().RefreshActiveInHierarchy();
     if (worldPositionStays) {
         SetPosition(worldPosition);

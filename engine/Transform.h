@@ -62,6 +62,8 @@ class Transform final : public Component {
     void DetachFromParent();
     // This transform and everything below it have moved.
     void Moved();
+    // Code set this transform's pose or parent: the world hears of it, then Moved.
+    void Set();
     void UpdateWorldPose() const;
 
     glm::vec3 localPosition_{0.0f};

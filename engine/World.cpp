@@ -23,7 +23,7 @@ World::~World() {
 }
 
 void World::Commit(std::vector<std::unique_ptr<GameObject>> objects, int sceneHandle) {
-    NoteStructureChange();
+    NoteHierarchyChange();
     std::vector<GameObject*> roots;
     std::unordered_set<const Transform*> inBatch;
     for (const auto& object : objects)
@@ -112,7 +112,7 @@ void World::SetActive(GameObject& object, bool active) {
 }
 
 void World::OnParentChanged(GameObject& object, bool wasActive) {
-    NoteStructureChange();
+    NoteHierarchyChange();
     const bool nowActive = object.activeInHierarchy();
     if (!wasActive && nowActive)
         ActivateTree(object);
@@ -134,6 +134,7 @@ void World::SetComponentEnabled(Component& component, bool enabled) {
     if (component.enabled_ != enabled)
         NoteStructureChange();
     component.enabled_ = enabled;
+    index_.Refresh(component);
     if (!component.gameObject().activeInHierarchy())
         return;
     if (enabled) {
@@ -144,7 +145,7 @@ void World::SetComponentEnabled(Component& component, bool enabled) {
 }
 
 void World::MarkDestroyPending(GameObject& object) {
-    NoteStructureChange();
+    NoteHierarchyChange();
     object.destroyPending_ = true;
     for (auto& c : object.components_)
         c->destroyPending_ = true;
@@ -203,20 +204,24 @@ void World::RunStarts() {
         if (!component->isActiveAndEnabled())
             continue;  // queued again when it is enabled
         component->started_ = true;
+        index_.Refresh(*component);
         Call(*component, "Start", &Component::Start);
     }
 }
 
 template <class Hook>
 void World::RunPhase(PhaseHook phase, const char* name, Hook hook) {
-    // Components that join during the phase have not started, so they would be passed over.
-    const auto& components = index_.BeginPhase(phase);
-    const std::size_t count = components.size();
-    for (std::size_t i = 0; i < count; ++i) {
+    // Only the components that can run are in the list; it changes as they run.
+    std::size_t i = 0;
+    const auto& components = index_.BeginPhase(phase, i);
+    const auto bit = static_cast<std::uint8_t>(phase);
+    for (; i < components.size(); ++i) {
         Component* c = components[i];
-        if (!c || !c->enabled_ || !c->started_ || !c->gameObject_->activeInHierarchy())
+        if (!c)
             continue;
         Call(*c, name, hook);
+        if (i < components.size() && components[i] == c && (c->missingHooks_ & bit))
+            index_.LacksHook(phase, i);
     }
     index_.EndPhase(phase);
 }
@@ -269,7 +274,7 @@ void World::EndOfFrame() {
             object->destroyPending_ = false;
             for (auto& c : object->components_)
                 c->destroyPending_ = false;
-            NoteStructureChange();
+            NoteHierarchyChange();
         }
     }
     FreeDestroyed();
@@ -295,7 +300,7 @@ void World::DestroyComponentNow(Component& component) {
 void World::DestroyNow(GameObject& object) {
     if (object.control()->object == nullptr)
         return;
-    NoteStructureChange();
+    NoteHierarchyChange();
     // Depth first: the whole subtree is disabled, then told it is destroyed.
     std::vector<GameObject*> subtree;
     std::vector<GameObject*> stack{&object};

@@ -59,6 +59,17 @@ class World {
     // kept until it does.
     std::uint64_t structureRevision() const { return structureRevision_; }
     void NoteStructureChange() { ++structureRevision_; }
+    // Changes whenever what finds an object by its path from another may find another: objects
+    // come or go, change parent or name (not when they are switched on or off).
+    std::uint64_t hierarchyRevision() const { return hierarchyRevision_; }
+    void NoteHierarchyChange() {
+        ++hierarchyRevision_;
+        NoteStructureChange();
+    }
+    // Changes whenever code sets an object's position, rotation, scale or parent: what is
+    // worked out from where the objects are (the physics bodies) is kept until it does.
+    std::uint64_t poseEpoch() const { return poseEpoch_; }
+    void NotePoseChange() { ++poseEpoch_; }
     Scheduler& scheduler() const { return scheduler_; }
 
     // The first T in world order (objects, then components on an object) on an object that
@@ -128,6 +139,8 @@ class World {
     mutable ComponentIndex index_;
     std::uint64_t objectOrder_ = 0;
     std::uint64_t structureRevision_ = 0;
+    std::uint64_t hierarchyRevision_ = 0;
+    std::uint64_t poseEpoch_ = 0;
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<Ref<Component>> pendingStart_;
     std::vector<Ref<GameObject>> destroyQueue_;

@@ -98,6 +98,9 @@ void ClipTrack::Read(Fields& fields) {
         if (property_ == TrackProperty::LocalRotation) {
             for (const auto& key : vectorKeys_)
                 rotations_.push_back(FromEulerDegrees(key.value));
+            for (std::size_t i = 0; i < rotations_.size(); ++i)
+                arcs_.push_back(
+                    ArcBetween(rotations_[i], rotations_[std::min(i + 1, rotations_.size() - 1)]));
         }
     }
     if (vectorKeys_.empty() && flagKeys_.empty())
@@ -106,6 +109,32 @@ void ClipTrack::Read(Fields& fields) {
 
 float ClipTrack::lastKeyTime() const {
     return property_ == TrackProperty::Active ? flagKeys_.back().time : vectorKeys_.back().time;
+}
+
+// glm::slerp in two halves: what depends on the keys alone, and the blend by a weight.
+ClipTrack::Arc ClipTrack::ArcBetween(const glm::quat& from, const glm::quat& to) {
+    Arc arc;
+    arc.to = to;
+    float cosTheta = glm::dot(from, to);
+    if (cosTheta < 0.0f) {
+        arc.to = -to;
+        cosTheta = -cosTheta;
+    }
+    arc.linear = cosTheta > 1.0f - glm::epsilon<float>();
+    if (!arc.linear) {
+        arc.angle = glm::acos(cosTheta);
+        arc.sinAngle = glm::sin(arc.angle);
+    }
+    return arc;
+}
+
+glm::quat ClipTrack::Blend(const glm::quat& from, const Arc& arc, float weight) {
+    const glm::quat& z = arc.to;
+    if (arc.linear)
+        return glm::quat(glm::mix(from.w, z.w, weight), glm::mix(from.x, z.x, weight),
+                         glm::mix(from.y, z.y, weight), glm::mix(from.z, z.z, weight));
+    return (glm::sin((1.0f - weight) * arc.angle) * from + glm::sin(weight * arc.angle) * z) /
+           arc.sinAngle;
 }
 
 ClipTrackValue ClipTrack::Sample(float time) const {
@@ -120,7 +149,7 @@ ClipTrackValue ClipTrack::Sample(float time) const {
     const float t =
         span > 0.0f ? std::clamp((time - vectorKeys_[i].time) / span, 0.0f, 1.0f) : 0.0f;
     if (property_ == TrackProperty::LocalRotation) {
-        value.rotation = glm::normalize(glm::slerp(rotations_[i], rotations_[j], t));
+        value.rotation = glm::normalize(Blend(rotations_[i], arcs_[i], t));
     } else {
         value.vector = glm::mix(vectorKeys_[i].value, vectorKeys_[j].value, t);
     }

@@ -62,10 +62,23 @@ class ClipTrack {
     void Read(Fields& fields);
 
   private:
+    struct Arc;
+    static Arc ArcBetween(const glm::quat& from, const glm::quat& to);
+    static glm::quat Blend(const glm::quat& from, const Arc& arc, float weight);
+
     std::string path_;
     TrackProperty property_ = TrackProperty::LocalPosition;
     std::vector<ClipVectorKey> vectorKeys_;  // position, rotation (degrees) and scale
     std::vector<glm::quat> rotations_;       // the rotation keys as rotations
+    // From each rotation key to the next (the last to itself), what a spherical blend between
+    // them needs but the blend's weight: worked out once, as a blend would work it out.
+    struct Arc {
+        glm::quat to{1.0f, 0.0f, 0.0f, 0.0f};  // the next key, on the near side
+        float angle = 0.0f;
+        float sinAngle = 0.0f;
+        bool linear = true;  // so close that a straight blend stands in for the arc
+    };
+    std::vector<Arc> arcs_;
     std::vector<ClipFlagKey> flagKeys_;
 };
 

@@ -34,28 +34,36 @@ std::string ClipName(const AnimationClip& clip, std::string_view inlineAt) {
     return clip.path().empty() ? std::string(inlineAt) : "'" + clip.path() + "'";
 }
 
-Transform* AnimationTargets::Find(Transform& root, const std::string& path) {
+Transform* AnimationTargets::Find(Transform& root, const PoseLayout& layout, std::size_t slot) {
+    const std::string& path = layout.key(slot).path;
     if (path.empty())
         return &root;
     const World* world = root.gameObject().world();
-    if (!world || revision_ != world->structureRevision()) {
-        found_.clear();
+    if (!world || revision_ != world->hierarchyRevision() || known_.size() != layout.pathCount()) {
+        found_.assign(layout.pathCount(), nullptr);
+        known_.assign(layout.pathCount(), 0);
         revision_.reset();
         if (world)
-            revision_ = world->structureRevision();
+            revision_ = world->hierarchyRevision();
     }
-    auto it = found_.find(path);
-    if (it == found_.end())
-        it = found_.emplace(path, root.Find(path)).first;
-    return it->second;
+    const std::uint32_t index = layout.pathOf(slot);
+    if (!known_[index]) {
+        found_[index] = root.Find(path);
+        known_[index] = 1;
+    }
+    return found_[index];
 }
 
-void ApplyAnimationPose(const AnimationPose& pose, Transform& root, AnimationTargets& targets) {
-    for (const auto& [key, value] : pose) {
-        Transform* target = targets.Find(root, key.path);
+void ApplyAnimationPose(const PoseBuffer& pose, const PoseLayout& layout, Transform& root,
+                        AnimationTargets& targets) {
+    for (std::size_t slot = 0; slot < pose.size(); ++slot) {
+        if (!pose.holds(slot))
+            continue;
+        Transform* target = targets.Find(root, layout, slot);
         if (target == nullptr)
             continue;
-        switch (key.property) {
+        const ClipTrackValue& value = pose.value(slot);
+        switch (layout.key(slot).property) {
             case TrackProperty::LocalPosition:
                 target->SetLocalPosition(value.vector);
                 break;

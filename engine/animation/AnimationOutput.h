@@ -7,7 +7,6 @@
 #include <set>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/GameObject.h"
@@ -30,20 +29,22 @@ std::string ClipName(const AnimationClip& clip, std::string_view inlineAt);
 // What a log line calls the animating component; made only when a line is written.
 using AnimationOwner = std::function<std::string()>;
 
-// The objects under an animated object that its tracks name, found by path once and kept
-// while the world's make-up stays as it was. A path that names no object is left out (the
+// The objects under an animated object that a layout's paths name, found by path once and kept
+// while the world's hierarchy stays as it was. A path that names no object is left out (the
 // report above tells of it).
 class AnimationTargets {
   public:
-    Transform* Find(Transform& root, const std::string& path);
+    Transform* Find(Transform& root, const PoseLayout& layout, std::size_t slot);
 
   private:
     std::optional<std::uint64_t> revision_;
-    std::unordered_map<std::string, Transform*> found_;  // nullptr: no such object
+    std::vector<Transform*> found_;    // by path of the layout; nullptr: no such object
+    std::vector<std::uint8_t> known_;  // by path: found_ holds it
 };
 
-// Writes a pose under root.
-void ApplyAnimationPose(const AnimationPose& pose, Transform& root, AnimationTargets& targets);
+// Writes a pose under root, slot by slot.
+void ApplyAnimationPose(const PoseBuffer& pose, const PoseLayout& layout, Transform& root,
+                        AnimationTargets& targets);
 
 // Calls each event's hook on every component of the object that answers it, in order. A fault
 // in one hook is logged and the rest still run; an event nobody answers is warned about.

@@ -26,9 +26,17 @@ void Animator::Restart() {
     layers_.clear();
     reportedNodes_.clear();
     checkedClips_.clear();
+    layout_ = {};
     targets_ = {};
     if (!controller_)
         return;
+    std::vector<const AnimationClip*> clips;
+    for (const auto& layer : controller_->layers()) {
+        for (const auto& state : layer.states)
+            clips.push_back(state.clip.get());
+    }
+    layout_ = PoseLayout(clips);
+    checkedClips_.assign(clips.size(), 0);
     for (const auto& parameter : controller_->parameters()) {
         values_.push_back({parameter.type == AnimatorParameterType::Bool && parameter.defaultBool,
                            parameter.defaultFloat});
@@ -194,37 +202,38 @@ void Animator::Evaluate(float deltaTime) {
     if (step <= 0.0)
         return;
     std::vector<ClipEvent> passed;
-    AnimationPose pose;
+    const std::size_t slots = layout_.size();
+    pose_.Reset(slots);
     for (std::size_t i = 0; i < layers_.size(); ++i) {
         StepLayer(static_cast<int>(i), step, passed);
         const LayerPlay& play = layers_[i];
-        AnimationPose layerPose;
-        play.playhead.SampleInto(layerPose);
+        layerPose_.Reset(slots);
+        play.playhead.SampleInto(layout_.SlotsOf(play.playhead.clip()), layerPose_);
         if (play.next >= 0) {
-            AnimationPose nextPose;
-            play.nextPlayhead.SampleInto(nextPose);
-            layerPose = BlendPoses(layerPose, nextPose,
-                                   static_cast<float>(play.fadeElapsed / play.fadeDuration));
+            nextPose_.Reset(slots);
+            play.nextPlayhead.SampleInto(layout_.SlotsOf(play.nextPlayhead.clip()), nextPose_);
+            layerPose_.BlendIn(nextPose_, static_cast<float>(play.fadeElapsed / play.fadeDuration),
+                               layout_);
         }
-        for (auto& [key, value] : layerPose)
-            pose[key] = value;
+        pose_.Overlay(layerPose_);
     }
     for (std::size_t layer = 0; layer < layers_.size(); ++layer) {
         for (const int state : {layers_[layer].state, layers_[layer].next})
             CheckNodesOf(layer, state);
     }
-    const AnimationOwner owner = [this] { return Where(); };
-    ApplyAnimationPose(pose, transform(), targets_);
+    ApplyAnimationPose(pose_, layout_, transform(), targets_);
     if (!passed.empty())
-        FireAnimationEvents(gameObject(), passed, owner);
+        FireAnimationEvents(gameObject(), passed, [this] { return Where(); });
 }
 
 void Animator::CheckNodesOf(std::size_t layer, int state) {
     if (state < 0)
         return;
     const AnimatorState& s = controller_->layers()[layer].states[static_cast<std::size_t>(state)];
-    if (!s.clip || !checkedClips_.insert(s.clip.get()).second)
+    const int clip = s.clip ? layout_.IndexOf(s.clip.get()) : -1;
+    if (clip < 0 || checkedClips_[static_cast<std::size_t>(clip)])
         return;
+    checkedClips_[static_cast<std::size_t>(clip)] = 1;
     ReportMissingTrackNodes(*s.clip, ClipName(*s.clip, "of state '" + s.name + "'"), transform(),
                             reportedNodes_, Where());
 }

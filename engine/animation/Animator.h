@@ -7,6 +7,7 @@
 // Names the controller does not have are warned about, naming the controller, and ignored.
 // A clip that moves a node missing under the object is an error line naming the clip and the
 // node; the rest of the clip plays.
+#include <cstdint>
 #include <memory>
 #include <set>
 #include <string>
@@ -89,8 +90,10 @@ class Animator final : public AnimatedComponent {
     float speed_ = 1.0f;
     std::vector<ParameterValue> values_;
     std::vector<LayerPlay> layers_;
-    std::set<std::string> reportedNodes_;  // clips and nodes told of as missing
-    std::set<const AnimationClip*> checkedClips_;
+    std::set<std::string> reportedNodes_;     // clips and nodes told of as missing
+    std::vector<std::uint8_t> checkedClips_;  // by clip of the layout: its nodes looked for
+    PoseLayout layout_;                       // of every state's clip
+    PoseBuffer pose_, layerPose_, nextPose_;  // this frame's, kept for their room
     AnimationTargets targets_;
 };
 

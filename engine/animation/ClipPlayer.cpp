@@ -9,6 +9,8 @@ namespace engine {
 void ClipPlayer::Read(Fields& fields) {
     ReadClipField(fields, "clip", clip_);
     fields.Get("playAutomatically", playAutomatically_);
+    layout_ = PoseLayout({clip_.get()});
+    targets_ = {};
     Rewind();
 }
 
@@ -16,6 +18,7 @@ void ClipPlayer::SetClip(AssetRef<AnimationClip> clip) {
     clip_ = std::move(clip);
     reportedNodes_.clear();
     nodesChecked_ = false;
+    layout_ = PoseLayout({clip_.get()});
     targets_ = {};
     Stop();
 }
@@ -53,8 +56,8 @@ void ClipPlayer::Evaluate(float deltaTime) {
         return;
     std::vector<ClipEvent> passed;
     playhead_.Advance(deltaTime, passed);
-    AnimationPose pose;
-    playhead_.SampleInto(pose);
+    pose_.Reset(layout_.size());
+    playhead_.SampleInto(layout_.SlotsOf(clip_.get()), pose_);
     if (playhead_.finished())
         Stop();
     if (!nodesChecked_) {
@@ -62,10 +65,9 @@ void ClipPlayer::Evaluate(float deltaTime) {
         ReportMissingTrackNodes(*clip_, ClipName(*clip_, "(inline)"), transform(), reportedNodes_,
                                 Describe());
     }
-    const AnimationOwner owner = [this] { return Where(); };
-    ApplyAnimationPose(pose, transform(), targets_);
+    ApplyAnimationPose(pose_, layout_, transform(), targets_);
     if (!passed.empty())
-        FireAnimationEvents(gameObject(), passed, owner);
+        FireAnimationEvents(gameObject(), passed, [this] { return Where(); });
 }
 
 }  // namespace engine

@@ -47,6 +47,8 @@ class ClipPlayer final : public AnimatedComponent {
     ClipPlayhead playhead_;
     bool nodesChecked_ = false;            // the clip's nodes looked for, and the missing told of
     std::set<std::string> reportedNodes_;  // clips and nodes told of as missing
+    PoseLayout layout_;                    // of the clip
+    PoseBuffer pose_;
     AnimationTargets targets_;
 };
 

@@ -5,23 +5,6 @@
 
 namespace engine {
 
-AnimationPose BlendPoses(const AnimationPose& from, const AnimationPose& to, float weight) {
-    AnimationPose blended = from;
-    for (const auto& [key, target] : to) {
-        auto it = blended.find(key);
-        if (it == blended.end()) {
-            blended.emplace(key, target);
-            continue;
-        }
-        ClipTrackValue& value = it->second;
-        value.vector = glm::mix(value.vector, target.vector, weight);
-        value.rotation = glm::normalize(glm::slerp(value.rotation, target.rotation, weight));
-        if (weight >= 0.5f)
-            value.flag = target.flag;
-    }
-    return blended;
-}
-
 void ClipPlayhead::Start(const AnimationClip* clip, bool loop, double time) {
     clip_ = clip;
     loop_ = loop;
@@ -55,15 +38,14 @@ void ClipPlayhead::Advance(double step, std::vector<ClipEvent>& passed) {
     }
 }
 
-void ClipPlayhead::SampleInto(AnimationPose& pose) const {
+void ClipPlayhead::SampleInto(const std::vector<std::uint32_t>& slots, PoseBuffer& pose) const {
     if (!clip_)
         return;
     const double length = this->length();
     const double local = loop_ ? std::fmod(time_, length) : std::min(time_, length);
-    for (const auto& track : clip_->tracks()) {
-        pose[AnimationPoseKey{track.path(), track.property()}] =
-            track.Sample(static_cast<float>(local));
-    }
+    const auto& tracks = clip_->tracks();
+    for (std::size_t i = 0; i < tracks.size() && i < slots.size(); ++i)
+        pose.Set(slots[i], tracks[i].Sample(static_cast<float>(local)));
 }
 
 }  // namespace engine

@@ -1,30 +1,13 @@
 #pragma once
 // Where a clip is in its playing: the time since its start in clip seconds (it keeps growing
 // past the end, so whole loops can be counted), the events passed and the pose at that time.
-#include <map>
-#include <string>
-#include <tuple>
+#include <cstdint>
 #include <vector>
 
 #include "engine/animation/AnimationClip.h"
+#include "engine/animation/AnimationPose.h"
 
 namespace engine {
-
-struct AnimationPoseKey {
-    std::string path;
-    TrackProperty property;
-    // Spelled out: the browser's libc++ has no operator<=> on strings.
-    bool operator==(const AnimationPoseKey&) const = default;
-    bool operator<(const AnimationPoseKey& other) const {
-        return std::tie(path, property) < std::tie(other.path, other.property);
-    }
-};
-// The values a clip (or a blend of clips) gives the objects under an animated object.
-using AnimationPose = std::map<AnimationPoseKey, ClipTrackValue>;
-
-// Mixes two poses: values both hold are interpolated by weight (0 = from, 1 = to; "active"
-// switches at half way); a value only one holds is taken as it is.
-AnimationPose BlendPoses(const AnimationPose& from, const AnimationPose& to, float weight);
 
 class ClipPlayhead {
   public:
@@ -44,7 +27,8 @@ class ClipPlayhead {
     // True once a clip that does not loop has reached its end.
     bool finished() const { return !loop_ && time_ >= length(); }
 
-    void SampleInto(AnimationPose& pose) const;
+    // The clip's values at this time, each track into its slot (PoseLayout::SlotsOf the clip).
+    void SampleInto(const std::vector<std::uint32_t>& slots, PoseBuffer& pose) const;
 
   private:
     const AnimationClip* clip_ = nullptr;

@@ -3,11 +3,14 @@
 #include <SDL2/SDL.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <thread>
+
+#include <time.h>
 
 #include "engine/Log.h"
 #include "engine/camera/Camera.h"
@@ -26,12 +29,18 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr std::size_t kRecentFrames = 120;
 constexpr float kLongestStep = 0.1f;  // a stalled frame does not leap the game ahead
 constexpr float kNoticeSeconds = 8.0f;
 
 double Milliseconds(Clock::duration d) {
     return std::chrono::duration<double, std::milli>(d).count();
+}
+
+// The processor time of every thread of the process so far (the software renderer's too).
+double ProcessCpuMilliseconds() {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) * 1e-6;
 }
 
 bool HasDisplay() {
@@ -103,6 +112,16 @@ glm::ivec2 Desktop::drawableSize() const {
 }
 
 bool Desktop::Open(Runtime& runtime, std::ostream& out) {
+    opened_ = Clock::now();
+    if (options_.frameTimes) {
+        frameTimes_.open(*options_.frameTimes, std::ios::trunc);
+        if (!frameTimes_) {
+            out << "sugarduel: --frame-times: cannot write " << options_.frameTimes->string()
+                << "\n";
+            return false;
+        }
+        frameTimes_ << "# frame start_s step_ms draw_ms present_ms total_ms cpu_ms\n";
+    }
     if (!HasDisplay()) {
         SayNoWindow(out, "there is no display (neither DISPLAY nor WAYLAND_DISPLAY is set)");
         return false;
@@ -163,6 +182,8 @@ void Desktop::ToggleFullscreen() {
 
 bool Desktop::Frame(Runtime& runtime) {
     const Clock::time_point start = Clock::now();
+    if (frames_ == 0 && frameTimes_.is_open())
+        lastCpu_ = ProcessCpuMilliseconds();
     InputService* input = runtime.FindService<InputService>();
     const InputPump::Result events = parts_->input.Pump(window_, input);
     if (events.quit)
@@ -198,10 +219,19 @@ bool Desktop::Frame(Runtime& runtime) {
     SDL_GL_SwapWindow(window_);
     const Clock::time_point presented = Clock::now();
 
-    recent_.push_back({Milliseconds(stepped - start), Milliseconds(drawn - stepped),
-                       Milliseconds(presented - drawn)});
-    if (recent_.size() > kRecentFrames)
-        recent_.pop_front();
+    const FrameTime took{Milliseconds(stepped - start), Milliseconds(drawn - stepped),
+                         Milliseconds(presented - drawn)};
+    recent_.Add(std::chrono::duration<double>(start - opened_).count(), took);
+    if (frameTimes_.is_open()) {
+        const double cpu = ProcessCpuMilliseconds();
+        char line[128];
+        std::snprintf(line, sizeof line, "%lld %.4f %.3f %.3f %.3f %.3f %.3f\n",
+                      static_cast<long long>(frames_),
+                      std::chrono::duration<double>(start - opened_).count(), took.step, took.draw,
+                      took.present, took.total(), cpu - lastCpu_);
+        frameTimes_ << line;
+        lastCpu_ = cpu;
+    }
     if (++frames_ % 600 == 0) {
         parts_->scene.Sweep();
         parts_->textures.Sweep();
@@ -243,19 +273,15 @@ std::string Desktop::SettingsNotice(Runtime& runtime, float deltaTime) {
 }
 
 std::string Desktop::OverlayLine() const {
-    if (recent_.empty())
+    const FrameStats::Summary s = recent_.Summarize();
+    if (s.frames == 0)
         return "frame --";
-    FrameTimes mean{0, 0, 0};
-    for (const auto& f : recent_) {
-        mean.step += f.step;
-        mean.draw += f.draw;
-        mean.present += f.present;
-    }
-    const double n = static_cast<double>(recent_.size());
-    char line[160];
+    char line[192];
     std::snprintf(line, sizeof line,
-                  "frame %.1f ms  (step %.1f, draw %.1f, present %.1f)  %d draws", mean.total() / n,
-                  mean.step / n, mean.draw / n, mean.present / n, lastDraws_);
+                  "%.1f ms mean  %.1f p95  %.1f max (%.0f s)  |  step %.1f  draw %.1f  "
+                  "present %.1f  |  %d draws",
+                  s.mean.total(), s.p95, s.max, std::max(1.0, std::round(s.seconds)), s.mean.step,
+                  s.mean.draw, s.mean.present, lastDraws_);
     return line;
 }
 
@@ -272,12 +298,23 @@ bool Desktop::Finish(Runtime& runtime, std::ostream& out) {
             ok = false;
         }
     }
-    if (options_.overlay && !recent_.empty()) {
-        double slowest = 0.0;
-        for (const auto& f : recent_)
-            slowest = std::max(slowest, f.total());
-        out << "sugarduel: " << OverlayLine() << " over the last " << recent_.size()
-            << " frames; slowest " << slowest << " ms\n";
+    const FrameStats::Summary last = recent_.Summarize();
+    if ((options_.overlay || frameTimes_.is_open()) && last.frames > 0) {
+        char line[192];
+        std::snprintf(line, sizeof line,
+                      "sugarduel: frame %.2f ms mean, p95 %.2f ms, max %.2f ms over the last %zu "
+                      "frames (step %.2f, draw %.2f, present %.2f)\n",
+                      last.mean.total(), last.p95, last.max, last.frames, last.mean.step,
+                      last.mean.draw, last.mean.present);
+        out << line;
+    }
+    if (frameTimes_.is_open()) {
+        frameTimes_.close();
+        if (!frameTimes_) {
+            out << "sugarduel: --frame-times: writing " << options_.frameTimes->string()
+                << " failed\n";
+            ok = false;
+        }
     }
     if (parts_) {
         parts_->scene.Sweep();

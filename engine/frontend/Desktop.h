@@ -8,8 +8,8 @@
 // then Frame once per frame until it returns false or the caller's limit is reached, then
 // Finish (which writes the screenshot, when one was asked for).
 #include <chrono>
-#include <deque>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -19,6 +19,7 @@
 #include <glm/vec2.hpp>
 
 #include "engine/Runtime.h"
+#include "engine/frontend/FrameStats.h"
 
 struct SDL_Window;
 
@@ -27,7 +28,10 @@ namespace engine::frontend {
 struct DesktopOptions {
     glm::ivec2 size{1280, 720};  // of the window, before the desktop's scaling
     bool fullscreen = false;
-    bool overlay = false;    // a line with the frame time
+    bool overlay = false;  // a line with the frame times of the last seconds
+    // One line a frame: its number, when it started (seconds after Open), its step, draw,
+    // present and whole time, and the processor time all threads spent meanwhile (ms).
+    std::optional<std::filesystem::path> frameTimes;
     bool fixedStep = false;  // every frame steps the runtime's fixed frame time, not the clock
     std::optional<std::filesystem::path> screenshot;
     std::filesystem::path font = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
@@ -46,13 +50,13 @@ class Desktop {
     ~Desktop();
 
     // False, after saying why and how to run without a window, when there is no display or
-    // no OpenGL ES 3.0.
+    // no OpenGL ES 3.0 (or the frame-times file cannot be written).
     bool Open(Runtime& runtime, std::ostream& out);
     // Input in, one step of the runtime, the picture out. False once the player closed the window.
     bool Frame(Runtime& runtime);
     // Writes the screenshot of the last frame when one was asked for (false when that failed),
-    // prints the frame-time summary with the overlay, and lets go of everything the runtime
-    // owns. The window closes with the Desktop.
+    // prints the frame-time summary with the overlay or the frame-times file, and lets go of
+    // everything the runtime owns. The window closes with the Desktop.
     bool Finish(Runtime& runtime, std::ostream& out);
 
     glm::ivec2 drawableSize() const;
@@ -71,13 +75,13 @@ class Desktop {
     std::unique_ptr<Parts> parts_;
     bool audioTried_ = false;
     std::int64_t frames_ = 0;
-    std::chrono::steady_clock::time_point lastFrame_{};
+    using Clock = std::chrono::steady_clock;
+    Clock::time_point lastFrame_{};
 
-    struct FrameTimes {
-        double step, draw, present;
-        double total() const { return step + draw + present; }
-    };
-    std::deque<FrameTimes> recent_;  // the last frames, newest last
+    FrameStats recent_{2.0};  // the last two seconds
+    std::ofstream frameTimes_;
+    double lastCpu_ = 0.0;  // the process's processor time when the last frame ended, ms
+    Clock::time_point opened_{};
     int lastDraws_ = 0;
     std::uint64_t settingsProblemsSeen_ = 0;
     float noticeLeft_ = 0.0f;  // seconds

@@ -32,15 +32,6 @@ constexpr float kSpotShadowNear = 0.1f;
 // A lamp's shadows cover the middle of its cone, where the table and the patients are; the
 // rim of a wide cone lights walls and floor unshadowed, and the map's texels stay fine.
 constexpr float kSpotShadowAngle = 100.0f;
-// Moving casters draw the shadow map again at most every fourth frame: a quarter of the cost
-// while candies roll, a lag of three frames (50 ms) a rolling candy's shadow hardly shows.
-constexpr std::uint64_t kShadowFrames = 4;
-constexpr std::uint64_t kBodyShadowFrames = 8;
-// A caster that has not moved for this many frames (a third of a second) joins the still ones.
-constexpr std::uint64_t kStillFrames = 20;
-// A rigid caster within this many times its tolerance of where it was drawn only stirs, like
-// an eye or a bump riding on a breathing patient: half a centimetre, under a degree and a half.
-constexpr float kStirring = 5.0f;
 // A frame of fewer opaque draws is handed to a software rasteriser whole (see Draw).
 constexpr std::size_t kSplitDraws = 8;
 // Objects at least this big (half size) are taken for the room around the scene, walls and
@@ -358,7 +349,7 @@ glm::mat4 SceneRenderer::FitLight() const {
     return glm::ortho(-radius, radius, -radius, radius, radius, radius * 5.0f) * view;
 }
 
-std::vector<SceneRenderer::CasterPose> SceneRenderer::CasterPoses() const {
+std::vector<CasterPose> SceneRenderer::CasterPoses() const {
     std::vector<CasterPose> poses;
     // A millimetre of movement or a 1/200 turn or stretch shows; a bone's under a degree or
     // half a centimetre does not, so a patient's breathing draws the shadows again only now
@@ -389,123 +380,25 @@ std::vector<SceneRenderer::CasterPose> SceneRenderer::CasterPoses() const {
     return poses;
 }
 
-bool SceneRenderer::CasterPose::Near(const std::vector<float>& drawn, float scale) const {
-    if (drawn.size() != values.size())
-        return false;
-    for (std::size_t i = 0; i < values.size(); ++i) {
-        if (std::abs(values[i] - drawn[i]) > tolerances[i] * scale)
-            return false;
-    }
-    return true;
-}
-
 void SceneRenderer::UpdateShadows() {
-    const std::vector<CasterPose> poses = CasterPoses();
-    // Which casters have held still: each one's place is kept from when it last moved.
-    std::map<CasterKey, Stillness> stillness;
-    for (const CasterPose& pose : poses) {
-        auto found = stillness_.find(pose.key);
-        if (found != stillness_.end() && pose.Near(found->second.values))
-            stillness.emplace(pose.key, std::move(found->second));
-        else
-            stillness.emplace(pose.key, Stillness{pose.values, frame_});
+    const ShadowPlan plan = shadows_.Update(CasterPoses(), FitLight(), frame_);
+    lightViewProjection_ = plan.light;
+    if (plan.still != ShadowPlan::Still::Kept)
+        DrawShadows(staticFramebuffer_, plan.still == ShadowPlan::Still::Redrawn,
+                    plan.stillCasters);
+    if (plan.redrawMoving) {
+        // The moving ones over a copy of the still ones' map.
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, staticFramebuffer_);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, shadowFramebuffer_);
+        glBlitFramebuffer(0, 0, kShadowSize, kShadowSize, 0, 0, kShadowSize, kShadowSize,
+                          GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+        DrawShadows(shadowFramebuffer_, false, plan.movingCasters);
     }
-    stillness_ = std::move(stillness);
-    const bool due = !shadowsDrawn_ || frame_ >= shadowFrame_ + kShadowFrames;
-    if (!due)
-        return;
-    // The patients' bones never rest for long (they breathe and look about): they are drawn
-    // over the copy.
-    const auto still = [this](const CasterPose& pose) {
-        return !pose.skinned && frame_ >= stillness_.at(pose.key).since + kStillFrames;
-    };
-
-    // The still casters' map holds while the light stays and none of them moved or went.
-    const glm::mat4 light = FitLight();
-    std::size_t kept = 0;
-    bool staticHolds = shadowsDrawn_ && light == staticLight_;
-    bool joining = false;
-    for (const CasterPose& pose : poses) {
-        const auto drawn = staticDrawn_.find(pose.key);
-        if (drawn != staticDrawn_.end()) {
-            staticHolds = staticHolds && pose.Near(drawn->second);
-            ++kept;
-        } else {
-            joining = joining || still(pose);
-        }
-    }
-    staticHolds = staticHolds && kept == staticDrawn_.size();
-    const bool redrawStatic = !staticHolds;
-
-    std::set<CasterKey> moving;
-    if (!redrawStatic && joining) {
-        // A caster that came to rest joins the still ones: drawn into their map over what is
-        // there (the light and the others held), then never while the others move. The map
-        // shown already has it, as a moving one.
-        std::set<CasterKey> joiners;
-        for (const CasterPose& pose : poses) {
-            if (!staticDrawn_.count(pose.key) && still(pose)) {
-                staticDrawn_.emplace(pose.key, pose.values);
-                movingDrawn_.erase(pose.key);
-                joiners.insert(pose.key);
-            }
-        }
-        DrawShadows(staticFramebuffer_, false, joiners);
-    }
-    if (redrawStatic) {
-        staticDrawn_.clear();
-        std::set<CasterKey> keys;
-        for (const CasterPose& pose : poses) {
-            if (still(pose)) {
-                staticDrawn_.emplace(pose.key, pose.values);
-                keys.insert(pose.key);
-            }
-        }
-        staticLight_ = light;
-        lightViewProjection_ = light;
-        DrawShadows(staticFramebuffer_, true, keys);
-    }
-    bool movingHolds = !redrawStatic, onlyStirring = !redrawStatic;
-    std::size_t movingCount = 0;
-    for (const CasterPose& pose : poses) {
-        if (staticDrawn_.count(pose.key))
-            continue;
-        moving.insert(pose.key);
-        ++movingCount;
-        const auto drawn = movingDrawn_.find(pose.key);
-        const bool holds = drawn != movingDrawn_.end() && pose.Near(drawn->second);
-        movingHolds = movingHolds && holds;
-        onlyStirring = onlyStirring && drawn != movingDrawn_.end() &&
-                       (holds || pose.skinned || pose.Near(drawn->second, kStirring));
-    }
-    movingHolds = movingHolds && movingCount == movingDrawn_.size();
-    onlyStirring = onlyStirring && movingCount == movingDrawn_.size();
-    shadowsDrawn_ = true;
-    // A patient idling alone (its bones, and the eyes and bumps they carry, stirring) moves its
-    // shadows slowly: they follow at half the pace.
-    if (!movingHolds && onlyStirring && frame_ < shadowFrame_ + kBodyShadowFrames)
-        return;
-    if (redrawStatic || !movingHolds)
-        shadowFrame_ = frame_;
-    if (movingHolds)
-        return;
-    movingDrawn_.clear();
-    for (const CasterPose& pose : poses) {
-        if (moving.count(pose.key))
-            movingDrawn_.emplace(pose.key, pose.values);
-    }
-    if (moving.empty()) {
+    if (plan.shown == ShadowPlan::Shown::Still)
         shownShadows_ = staticTexture_;
-        return;
-    }
-    // The moving ones over a copy of the still ones' map.
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, staticFramebuffer_);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, shadowFramebuffer_);
-    glBlitFramebuffer(0, 0, kShadowSize, kShadowSize, 0, 0, kShadowSize, kShadowSize,
-                      GL_DEPTH_BUFFER_BIT, GL_NEAREST);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
-    DrawShadows(shadowFramebuffer_, false, moving);
-    shownShadows_ = shadowTexture_;
+    if (plan.shown == ShadowPlan::Shown::Moving)
+        shownShadows_ = shadowTexture_;
 }
 
 void SceneRenderer::DrawShadows(GLuint framebuffer, bool clear,

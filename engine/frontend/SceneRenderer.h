@@ -22,6 +22,7 @@
 #include "engine/frontend/GpuMeshes.h"
 #include "engine/frontend/GpuSkins.h"
 #include "engine/frontend/GpuTextures.h"
+#include "engine/frontend/ShadowCache.h"
 #include "engine/render/RenderService.h"
 
 namespace engine {
@@ -87,19 +88,8 @@ class SceneRenderer {
     };
     void Collect(const RenderService& scene, glm::vec3 viewForward, glm::vec3 cameraPosition);
     glm::mat4 FitLight() const;
-    // Where one casting renderer is: its placement or its bones, and how far each value may
-    // move unseen.
-    struct CasterPose {
-        std::pair<const void*, const void*> key;  // renderer and mesh
-        bool skinned = false;
-        std::vector<float> values;
-        std::vector<float> tolerances;
-        bool Near(const std::vector<float>& drawn, float scale = 1.0f) const;
-    };
     std::vector<CasterPose> CasterPoses() const;
-    using CasterKey = std::pair<const void*, const void*>;
-    // The casters that have held still for a while go into a map of their own, drawn again only
-    // when one of them moves or goes; the others are drawn over a copy of it.
+    // Draws what the shadow cache says is due (engine/frontend/ShadowCache.h).
     void UpdateShadows();
     void DrawShadows(GLuint framebuffer, bool clear, const std::set<CasterKey>& casters);
     void DrawLit(const Item& item, GpuTextures& textures);
@@ -149,19 +139,10 @@ class SceneRenderer {
     glm::mat4 viewProjection_{1.0f};
     glm::mat4 lightViewProjection_{1.0f};
     glm::vec3 cameraPosition_{0.0f};
-    struct Stillness {
-        std::vector<float> values;  // where it was when it last moved
-        std::uint64_t since = 0;    // the frame it last moved in
-    };
-    std::map<CasterKey, Stillness> stillness_;
-    std::map<CasterKey, std::vector<float>> staticDrawn_;  // the still casters' map, as drawn
-    std::map<CasterKey, std::vector<float>> movingDrawn_;  // the others, as drawn over a copy
-    glm::mat4 staticLight_{0.0f};
+    ShadowCache shadows_;
     GLuint staticTexture_ = 0;
     GLuint staticFramebuffer_ = 0;
-    GLuint shownShadows_ = 0;        // the map the lit pass reads: the still ones' or the whole
-    std::uint64_t shadowFrame_ = 0;  // the frame the shadow map was last drawn in
-    bool shadowsDrawn_ = false;
+    GLuint shownShadows_ = 0;      // the map the lit pass reads: the still ones' or the whole
     GLuint emptyVertexArray_ = 0;  // the no-size triangle of a draw ahead
     bool splitsFrame_ = false;     // a software rasteriser: the lit pass is handed over in two
 };

@@ -121,8 +121,8 @@ void UiPainter::Draw(Runtime& runtime, glm::ivec2 screen, float deltaTime, std::
         // Bottom centre, where the game's HUD leaves room.
         const float width = static_cast<float>(screen.x);
         const float height = static_cast<float>(screen.y);
-        const glm::vec4 bar(std::max(0.0f, width * 0.5f - 230.0f), height - 30.0f,
-                            std::min(width, width * 0.5f + 230.0f), height - 4.0f);
+        const glm::vec4 bar(std::max(0.0f, width * 0.5f - 320.0f), height - 30.0f,
+                            std::min(width, width * 0.5f + 320.0f), height - 4.0f);
         list.AddRectFilled(ImVec2(bar.x, bar.y), ImVec2(bar.z, bar.w), IM_COL32(0, 0, 0, 160));
         PaintText(&list, overlay, kOverlayPixels, static_cast<int>(TextAnchor::MiddleCenter), bar,
                   IM_COL32(255, 255, 160, 255));

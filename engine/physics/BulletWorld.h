@@ -53,6 +53,12 @@ struct PhysicsBody {
     // The object's pose as the body last saw or wrote it; a different pose was set by code.
     glm::vec3 syncedPosition{0.0f};
     glm::quat syncedRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    // The frame's pose revision when it was last compared with that: the same revision, the
+    // same pose, so an object that did not move is not looked at.
+    std::uint32_t framePose = 0;
+    // The damping of the last step, and the drags and step it was worked out for.
+    float linearDamping = 0.0f, angularDamping = 0.0f;
+    float dampedDrag = -1.0f, dampedAngularDrag = -1.0f, dampedStep = -1.0f;
     // What was last applied to the Bullet body, to notice changes.
     bool kinematic = false;
     float mass = 0.0f;
@@ -79,11 +85,15 @@ struct PhysicsService::World {
     // A body by its rigid body, a static collider or trigger by its collider.
     std::unordered_map<const Object*, PhysicsBody*> bodyFor;
 
-    // Which collider goes with which body is worked out again only after the scene's make-up
-    // changed (objects, parents, layers) or a collider or body came, went or changed its shape.
+    // Which collider goes with which body is worked out again only after the scene's hierarchy
+    // changed (objects, parents, names) or a collider or body came, went or changed its shape.
     const engine::World* scene = nullptr;
     std::optional<std::uint64_t> sceneRevision;
     bool regroup = true;
+    // Nothing to catch up with while no object was placed by code and no body changed its
+    // motion settings since the last sync.
+    std::optional<std::uint64_t> syncedPoses;
+    bool motionChanged = true;
     // Changes whenever a query could find something else: bodies built, removed, placed or
     // stepped.
     std::uint64_t revision = 0;
@@ -107,6 +117,7 @@ struct PhysicsService::World {
     // Describes a body's shapes again when a collider's pose changed; rebuilds it when they
     // changed.
     void Reshape(PhysicsBody& body);
+    bool AnyColliderMoved() const;
     void Step(float dt);
 
     Rigidbody* OwnerOf(const Collider& collider) const;

@@ -3,12 +3,11 @@
 #include <cmath>
 #include <unordered_set>
 
-#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
-
 #include "engine/World.h"
 #include "engine/physics/BulletWorld.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsService.h"
+#include "engine/physics/RayShapes.h"
 
 namespace engine {
 
@@ -26,39 +25,38 @@ bool HasColliders(const btBroadphaseProxy* proxy) {
     return body && !body->colliders.empty();
 }
 
-class NearestOnRay final : public btCollisionWorld::RayResultCallback {
-  public:
-    explicit NearestOnRay(int layerMask) : layerMask_(layerMask) {
-        // The exact convex cast: the default one is off by a few millimetres on curved shapes.
-        m_flags = btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
+// Where a ray meets one of a body's shapes, exactly: every collider is a box, a sphere or a
+// capsule, posed by `pose`.
+std::optional<RayShapeHit> RayHitsShape(const btCollisionShape& shape, const btTransform& pose,
+                                        const btVector3& from, const btVector3& direction,
+                                        float maxDistance) {
+    const glm::vec3 origin = ToGlm(pose.invXform(from));
+    const glm::vec3 along = ToGlm(pose.getBasis().transpose() * direction);
+    std::optional<RayShapeHit> hit;
+    switch (shape.getShapeType()) {
+        case SPHERE_SHAPE_PROXYTYPE:
+            hit = RayHitsSphere(origin, along, maxDistance,
+                                static_cast<const btSphereShape&>(shape).getRadius());
+            break;
+        case CAPSULE_SHAPE_PROXYTYPE: {
+            const auto& capsule = static_cast<const btCapsuleShape&>(shape);
+            hit = RayHitsCapsule(origin, along, maxDistance, capsule.getUpAxis(),
+                                 capsule.getHalfHeight(), capsule.getRadius());
+            break;
+        }
+        case BOX_SHAPE_PROXYTYPE: {
+            const auto& box = static_cast<const btBoxShape&>(shape);
+            hit = RayHitsRoundedBox(origin, along, maxDistance,
+                                    ToGlm(box.getHalfExtentsWithoutMargin()), box.getMargin());
+            break;
+        }
+        default:
+            break;
     }
-    bool needsCollision(btBroadphaseProxy* proxy) const override { return HasColliders(proxy); }
-
-    btScalar addSingleResult(btCollisionWorld::LocalRayResult& result,
-                             bool normalInWorldSpace) override {
-        // For a compound, Bullet reports which child was hit as the "triangle" index.
-        const int child = result.m_localShapeInfo ? result.m_localShapeInfo->m_triangleIndex : 0;
-        Collider* collider = PhysicsService::World::ColliderOf(result.m_collisionObject, child);
-        if (!collider || !OnLayers(*collider, layerMask_) ||
-            result.m_hitFraction >= m_closestHitFraction)
-            return m_closestHitFraction;
-        m_closestHitFraction = result.m_hitFraction;
-        m_collisionObject = result.m_collisionObject;
-        collider_ = collider;
-        normal_ = normalInWorldSpace
-                      ? result.m_hitNormalLocal
-                      : m_collisionObject->getWorldTransform().getBasis() * result.m_hitNormalLocal;
-        return m_closestHitFraction;
-    }
-
-    Collider* collider() const { return collider_; }
-    glm::vec3 normal() const { return glm::normalize(ToGlm(normal_)); }
-
-  private:
-    int layerMask_;
-    Collider* collider_ = nullptr;
-    btVector3 normal_{0, 0, 0};
-};
+    if (hit)
+        hit->normal = glm::normalize(ToGlm(pose.getBasis() * ToBullet(hit->normal)));
+    return hit;
+}
 
 class TouchingProbe final : public btCollisionWorld::ContactResultCallback {
   public:
@@ -121,15 +119,45 @@ std::optional<RaycastHit> PhysicsService::Raycast(const Ray& ray, float maxDista
         last->sceneRevision == sceneRevision)
         return last->hit;
 
-    NearestOnRay nearest(layerMask);
-    world_->dynamics.rayTest(from, to, nearest);
+    // The nearest hit of every body whose bounds the ray passes through, in the bodies' order.
+    const btVector3 along = ToBullet(direction);
+    Collider* nearest = nullptr;
+    RayShapeHit best{span, glm::vec3(0.0f)};
+    const auto consider = [&](Collider* collider, const btCollisionShape& shape,
+                              const btTransform& pose) {
+        if (!collider || !OnLayers(*collider, layerMask))
+            return;
+        if (const auto hit = RayHitsShape(shape, pose, from, along, best.distance)) {
+            best = *hit;
+            nearest = collider;
+        }
+    };
+    for (const auto& owned : world_->bodies) {
+        const PhysicsBody& body = *owned;
+        const btBroadphaseProxy* proxy = body.object->getBroadphaseHandle();
+        if (body.colliders.empty() || !proxy ||
+            !RayEntersBounds(ray.origin, direction, best.distance, ToGlm(proxy->m_aabbMin),
+                             ToGlm(proxy->m_aabbMax)))
+            continue;
+        const btTransform& pose = body.object->getWorldTransform();
+        if (!body.compound) {
+            consider(body.colliders.front(), *body.shape, pose);
+            continue;
+        }
+        for (int i = 0; i < body.compound->getNumChildShapes(); ++i) {
+            consider(i < static_cast<int>(body.colliders.size())
+                         ? body.colliders[static_cast<std::size_t>(i)]
+                         : nullptr,
+                     *body.compound->getChildShape(i), pose * body.compound->getChildTransform(i));
+        }
+    }
     std::optional<RaycastHit> found;
-    if (nearest.collider()) {
+    if (nearest) {
         RaycastHit& hit = found.emplace();
-        hit.collider = Ref<Collider>(nearest.collider());
-        hit.distance = nearest.m_closestHitFraction * span;
+        hit.collider = Ref<Collider>(nearest);
+        hit.distance = best.distance;
         hit.point = ray.origin + direction * hit.distance;
-        hit.normal = nearest.normal();
+        hit.normal = best.normal;
     }
     last = World::LastRay{from, to, layerMask, world_->revision, sceneRevision, found};
     return found;

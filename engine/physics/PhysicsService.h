@@ -31,6 +31,8 @@ class PhysicsService final : public Service {
     void Unregister(Rigidbody& body);
     // A collider's shape or trigger flag changed.
     void ShapeChanged();
+    // A rigid body's mass, gravity or kinematic flag changed.
+    void MotionChanged();
 
     void FixedStep(float fixedDeltaTime) override;
 

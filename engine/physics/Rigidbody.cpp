@@ -11,12 +11,22 @@ namespace engine {
 
 void Rigidbody::SetMass(float mass) {
     mass_ = mass;
+    if (service_)
+        service_->MotionChanged();
+}
+
+void Rigidbody::SetUseGravity(bool use) {
+    useGravity_ = use;
+    if (service_)
+        service_->MotionChanged();
 }
 
 void Rigidbody::SetIsKinematic(bool kinematic) {
     if (kinematic == isKinematic_)
         return;
     isKinematic_ = kinematic;
+    if (service_)
+        service_->MotionChanged();
     // Either way the body starts from rest; a body let go falls from where it was held.
     velocity_ = angularVelocity_ = glm::vec3(0.0f);
     pendingImpulse_ = pendingVelocityChange_ = pendingForce_ = pendingAcceleration_ =

@@ -33,7 +33,7 @@ class Rigidbody final : public Component {
     float angularDrag() const { return angularDrag_; }
     void SetAngularDrag(float drag) { angularDrag_ = drag; }
     bool useGravity() const { return useGravity_; }
-    void SetUseGravity(bool use) { useGravity_ = use; }
+    void SetUseGravity(bool use);
     bool isKinematic() const { return isKinematic_; }
     void SetIsKinematic(bool kinematic);
 

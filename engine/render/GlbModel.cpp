@@ -6,6 +6,7 @@
 #include <cstring>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <stdexcept>
@@ -13,6 +14,7 @@
 #include <glm/gtc/type_ptr.hpp>
 #include <glm/gtx/matrix_decompose.hpp>
 
+#include "engine/ContentCache.h"
 #include "engine/Resources.h"
 #include "engine/render/Model.h"
 
@@ -188,6 +190,19 @@ const AccessorView* Attribute(const tinygltf::Model& model, const tinygltf::Prim
 
 // ---- materials ----
 
+std::string MaterialName(const tinygltf::Model& model, int index) {
+    const tinygltf::Material& source = model.materials[static_cast<std::size_t>(index)];
+    return source.name.empty() ? "Material" + std::to_string(index) : source.name;
+}
+
+// The name of the store's material a primitive's material is looked up as, or "".
+std::string StoreMaterialName(const tinygltf::Model& model, int index) {
+    if (index < 0 || static_cast<std::size_t>(index) >= model.materials.size())
+        return {};
+    const std::string name = MaterialName(model, index);
+    return name.find('/') == std::string::npos ? name : std::string();
+}
+
 std::shared_ptr<Material> MaterialOf(const tinygltf::Model& model, int index,
                                      const std::string& storePath, ResourceStore* store,
                                      std::map<int, std::shared_ptr<Material>>& made) {
@@ -199,9 +214,8 @@ std::shared_ptr<Material> MaterialOf(const tinygltf::Model& model, int index,
         material->SetIdentity("Default", storePath + "/Default");
     } else {
         const tinygltf::Material& source = model.materials[static_cast<std::size_t>(index)];
-        const std::string name =
-            source.name.empty() ? "Material" + std::to_string(index) : source.name;
-        if (store && name.find('/') == std::string::npos)
+        const std::string name = MaterialName(model, index);
+        if (store && !StoreMaterialName(model, index).empty())
             material = store->Load<Material>("Materials/" + name);
         if (!material) {
             material = std::make_shared<Material>();
@@ -678,6 +692,9 @@ std::shared_ptr<Model> ReadGlbModel(const std::string& bytes, const std::string&
             meshNames.push_back(name);
             model->meshes_.push_back(
                 ReadMesh(source, source.meshes[i], name, storePath, store, materials));
+            auto& names = model->storeMaterials_.emplace_back();
+            for (const auto& primitive : source.meshes[i].primitives)
+                names.push_back(StoreMaterialName(source, primitive.material));
         }
         const NodeTree tree(source, storePath, meshNames);
         for (std::size_t i = 0; i < source.skins.size(); ++i) {
@@ -719,27 +736,76 @@ std::shared_ptr<Model> ReadGlbModel(const std::string& bytes, const std::string&
     return model;
 }
 
-std::shared_ptr<Asset> ReadGlbFile(const std::filesystem::path& file, const std::string& storePath,
-                                   ResourceStore& store, std::string& error) {
+std::shared_ptr<Model> Model::BoundTo(ResourceStore& store) const {
+    auto bound = std::make_shared<Model>();
+    bound->meshes_ = meshes_;
+    bound->storeMaterials_ = storeMaterials_;
+    bound->skins_ = skins_;
+    bound->objects_ = objects_;
+    // Parts that shared a material share its replacement; each is looked up once, in the
+    // order the file lists them, as a read with the store does.
+    std::map<const Material*, std::shared_ptr<Material>> replaced;
+    for (std::size_t m = 0; m < bound->meshes_.size(); ++m) {
+        auto& materials = bound->meshes_[m].materials;
+        for (std::size_t p = 0; p < materials.size(); ++p) {
+            const Material* read = materials[p].get();
+            auto it = replaced.find(read);
+            if (it == replaced.end()) {
+                const std::string& name = storeMaterials_[m][p];
+                std::shared_ptr<Material> material;
+                if (!name.empty())
+                    material = store.Load<Material>("Materials/" + name);
+                if (!material && read)
+                    material = read->Clone();
+                it = replaced.emplace(read, std::move(material)).first;
+            }
+            materials[p] = it->second;
+        }
+    }
+    return bound;
+}
+
+namespace {
+std::optional<std::string> ReadModelFile(const std::filesystem::path& file, std::string& error) {
     std::error_code ec;
     const auto size = std::filesystem::file_size(file, ec);
     if (ec) {
         error = "cannot be read";
-        return nullptr;
+        return std::nullopt;
     }
     if (size > kMaxModelFileBytes) {
         error = "a model file of " + std::to_string(size) + " bytes is more than the " +
                 std::to_string(kMaxModelFileBytes) + " read";
-        return nullptr;
+        return std::nullopt;
     }
     std::ifstream in(file, std::ios::binary);
     std::stringstream bytes;
     bytes << in.rdbuf();
     if (!in && !in.eof()) {
         error = "cannot be read";
-        return nullptr;
+        return std::nullopt;
     }
-    return ReadGlbModel(bytes.str(), storePath, &store, error);
+    return bytes.str();
+}
+}  // namespace
+
+std::shared_ptr<Asset> ReadGlbFile(const std::filesystem::path& file, const std::string& storePath,
+                                   ResourceStore& store, std::string& error) {
+    ContentCache* cache = store.cache();
+    if (cache) {
+        if (const auto kept = std::dynamic_pointer_cast<const Model>(cache->Decoded(file)))
+            return kept->BoundTo(store);
+    }
+    const auto bytes = ReadModelFile(file, error);
+    if (!bytes)
+        return nullptr;
+    if (!cache)
+        return ReadGlbModel(*bytes, storePath, &store, error);
+    auto read = ReadGlbModel(*bytes, storePath, nullptr, error);
+    if (!read)
+        return nullptr;
+    cache->KeepDecoded(file, read);
+    return read->BoundTo(store);
 }
 
 }  // namespace engine

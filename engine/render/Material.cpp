@@ -46,6 +46,14 @@ std::shared_ptr<Material> Material::Copy() const {
     return copy;
 }
 
+std::shared_ptr<Material> Material::Clone() const {
+    auto clone = Copy();
+    clone->copiedFrom_ = copiedFrom_;
+    clone->revision_ = revision_;
+    clone->SetIdentity(name(), path());
+    return clone;
+}
+
 std::string Material::displayName() const {
     return isCopy() ? copiedFrom_ + " (Instance)" : name();
 }

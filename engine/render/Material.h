@@ -27,6 +27,9 @@ class Material final : public Asset {
 
     // A new material with the same values and its own identity; changing one leaves the other.
     std::shared_ptr<Material> Copy() const;
+    // A new material with the same values, name and path: the same material made again for
+    // another runtime.
+    std::shared_ptr<Material> Clone() const;
     bool isCopy() const { return !copiedFrom_.empty(); }
     // "Body" for the authored asset, "Body (Instance)" for a copy of it.
     std::string displayName() const;

@@ -49,11 +49,18 @@ class Model final : public ObjectTreeAsset {
     const std::vector<ModelSkin>& skins() const { return skins_; }
     const nlohmann::json& objects() const override { return objects_; }
 
+    // The same model with the materials a store gives it: a part takes the store's
+    // "Materials/<name>" where the store has one, else a material of its own made like the
+    // one read from the file. For a model read without a store, to be used by several.
+    std::shared_ptr<Model> BoundTo(ResourceStore& store) const;
+
   private:
     friend std::shared_ptr<Model> ReadGlbModel(const std::string& bytes,
                                                const std::string& storePath, ResourceStore* store,
                                                std::string& error);
     std::vector<ModelMesh> meshes_;
+    // By mesh and part: the store material the part takes where there is one, or "".
+    std::vector<std::vector<std::string>> storeMaterials_;
     std::vector<ModelSkin> skins_;
     nlohmann::json objects_ = nlohmann::json::array();
 };
@@ -67,7 +74,8 @@ inline constexpr std::uintmax_t kMaxModelFileBytes = 32u << 20;
 std::shared_ptr<Model> ReadGlbModel(const std::string& bytes, const std::string& storePath,
                                     ResourceStore* store, std::string& error);
 
-// The resource store's reader of .glb files.
+// The resource store's reader of .glb files. With the store's content cache, a file is read
+// once and its model bound to each store's materials.
 std::shared_ptr<Asset> ReadGlbFile(const std::filesystem::path& file, const std::string& storePath,
                                    ResourceStore& store, std::string& error);
 

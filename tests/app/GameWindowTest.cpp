@@ -18,13 +18,14 @@ app::ParseResult Parse(std::vector<std::string_view> args) {
 }
 
 TEST(WindowFlags, GoodValuesAreKept) {
-    const auto size =
-        Parse({"--size", "800x600", "--fullscreen", "--overlay", "--screenshot", "docs/title.png"});
+    const auto size = Parse({"--size", "800x600", "--fullscreen", "--overlay", "--screenshot",
+                             "docs/title.png", "--frame-times", "frames.txt"});
     ASSERT_TRUE(size.commandLine) << size.error;
     EXPECT_EQ(size.commandLine->windowSize, (app::CommandLine::WindowSize{800, 600}));
     EXPECT_TRUE(size.commandLine->fullscreen);
     EXPECT_TRUE(size.commandLine->overlay);
     EXPECT_EQ(size.commandLine->screenshot, std::filesystem::path("docs/title.png"));
+    EXPECT_EQ(size.commandLine->frameTimes, std::filesystem::path("frames.txt"));
 
     const auto edges = Parse({"--size=64x16384"});
     ASSERT_TRUE(edges.commandLine) << edges.error;
@@ -41,6 +42,8 @@ TEST(WindowFlags, BadValuesNameTheFlag) {
             << size << ": " << result.error;
     }
     EXPECT_NE(Parse({"--screenshot="}).error.find("--screenshot: expected a file name"),
+              std::string::npos);
+    EXPECT_NE(Parse({"--frame-times="}).error.find("--frame-times: expected a file name"),
               std::string::npos);
     EXPECT_NE(Parse({"--overlay=1"}).error.find("--overlay: takes no value"), std::string::npos);
 }

@@ -17,6 +17,7 @@
 #include "app/MatchBatch.h"
 #include "app/MatchProgress.h"
 #include "app/MatchRecord.h"
+#include "engine/ContentCache.h"
 
 namespace {
 
@@ -95,6 +96,22 @@ TEST(MatchBatch, AMatchPlaysTheSameWhateverRanBeforeIt) {
     EXPECT_EQ(again.tally.gameSeconds, first.tally.gameSeconds);
     EXPECT_NE(app::MatchSeed(5, 7), app::MatchSeed(5, 8));
     EXPECT_NE(app::MatchSeed(5, 7), app::MatchSeed(6, 7));
+
+    // The content read once for several matches plays them as read afresh: the match that
+    // fills the cache, and one after another match used it.
+    const auto content = std::make_shared<engine::ContentCache>();
+    const app::MatchRecord cold =
+        app::PlayOneMatch(line, 5, 7, std::nullopt, scratch, false, content);
+    app::PlayOneMatch(line, 5, 8, std::nullopt, scratch, false, content);
+    const app::MatchRecord warm =
+        app::PlayOneMatch(line, 5, 7, std::nullopt, scratch, false, content);
+    for (const app::MatchRecord* cached : {&cold, &warm}) {
+        ASSERT_EQ(cached->exitCode, 0) << cached->report;
+        EXPECT_EQ(cached->errorLines, first.errorLines);
+        EXPECT_EQ(cached->tally.playerWins, first.tally.playerWins);
+        EXPECT_EQ(cached->tally.rounds, first.tally.rounds);
+        EXPECT_EQ(cached->tally.gameSeconds, first.tally.gameSeconds);
+    }
 }
 
 TEST(MatchBatch, TheStoredSettingsAreReadButNeverWritten) {

@@ -274,3 +274,71 @@ TEST_F(PhysicsBody, TriggersLetBodiesThrough) {
 }
 
 }  // namespace
+
+// The physics catches up with the scene only when something was changed; a change made after
+// a long quiet spell, with every body asleep, must still reach the body.
+TEST_F(PhysicsBody, AChangeAfterAQuietSpellReachesTheBody) {
+    enum class Start { OnTheShelf, FloatingAbove, HeldAbove };
+    struct Case {
+        const char* name;
+        Start start;
+        std::function<void(GameObject& shelf, GameObject& ball, Rigidbody& body)> change;
+        float lowest, highest;  // where the ball is a second later
+    };
+    const Case cases[] = {
+        {"nothing", Start::OnTheShelf, [](GameObject&, GameObject&, Rigidbody&) {}, 0.555f, 0.565f},
+        {"the shelf lowered by code", Start::OnTheShelf,
+         [](GameObject& shelf, GameObject&, Rigidbody&) {
+             shelf.transform().SetPosition(glm::vec3(0, 0.3f, 0));
+         },
+         0.355f, 0.365f},
+        {"the ball lifted by code", Start::OnTheShelf,
+         [](GameObject&, GameObject& ball, Rigidbody&) {
+             ball.transform().SetPosition(glm::vec3(0, 0.9f, 0));
+         },
+         0.555f, 0.565f},
+        {"gravity switched off, then a push up", Start::OnTheShelf,
+         [](GameObject&, GameObject&, Rigidbody& body) {
+             body.SetUseGravity(false);
+             body.AddForce(glm::vec3(0, 0.5f, 0), engine::ForceMode::VelocityChange);
+         },
+         0.8f, 1.1f},
+        {"made a hundred times heavier", Start::OnTheShelf,
+         [](GameObject&, GameObject&, Rigidbody& body) { body.SetMass(100.0f); }, 0.555f, 0.565f},
+        {"gravity switched on", Start::FloatingAbove,
+         [](GameObject&, GameObject&, Rigidbody& body) { body.SetUseGravity(true); }, 0.555f,
+         0.565f},
+        {"let go", Start::HeldAbove,
+         [](GameObject&, GameObject&, Rigidbody& body) { body.SetIsKinematic(false); }, 0.555f,
+         0.565f},
+        {"still held, the shelf lowered", Start::HeldAbove,
+         [](GameObject& shelf, GameObject&, Rigidbody&) {
+             shelf.transform().SetPosition(glm::vec3(0, 0.3f, 0));
+         },
+         0.795f, 0.805f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameObject& shelf = Object("Shelf", glm::vec3(0, 0.5f, 0));
+        Box(shelf, glm::vec3(0.3f, 0.02f, 0.3f));
+        GameObject& ball =
+            Object("Ball", glm::vec3(0, c.start == Start::OnTheShelf ? 0.6f : 0.8f, 0));
+        Sphere(ball, 0.05f);
+        auto& body = ball.AddComponent<Rigidbody>();
+        body.SetUseGravity(c.start != Start::FloatingAbove);
+        body.SetIsKinematic(c.start == Start::HeldAbove);
+        runtime.RunFor(3.5);
+        if (c.start != Start::HeldAbove) {
+            ASSERT_TRUE(body.IsSleeping());
+        }
+        runtime.RunFor(1.0);  // nothing placed, nothing changed
+        c.change(shelf, ball, body);
+        runtime.RunFor(1.0);
+        EXPECT_GE(ball.transform().position().y, c.lowest);
+        EXPECT_LE(ball.transform().position().y, c.highest);
+        engine::Destroy(shelf);
+        engine::Destroy(ball);
+        runtime.Step();
+    }
+    EXPECT_EQ(Errors(), "");
+}
